@@ -1,0 +1,5 @@
+if(FENWARO_SANITIZE)
+  set(FW_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${FW_SAN_FLAGS})
+  add_link_options(${FW_SAN_FLAGS})
+endif()

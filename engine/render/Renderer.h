@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+enum class BlendMode { Alpha, Additive };
+
+// A textured or solid quad. `rect` is in the node's local space (y up); `transform` takes it to design
+// space. `texRect` is in texture pixels (origin top-left); `rotated` means the region is stored turned 90°
+// clockwise in the texture. No texture draws a solid quad in `color`.
+struct QuadCommand {
+    AffineTransform transform;
+    Rect rect;
+    RefPtr<Texture> texture;
+    Rect texRect;
+    bool rotated = false;
+    bool flipX = false;
+    bool flipY = false;
+    Color4B color;  // tint and opacity
+    BlendMode blend = BlendMode::Alpha;
+    std::string name;  // frame or file name, for tests and placeholders
+};
+
+// Laid-out text. Line i's baseline box starts at (layout.lines[i].x, top - i * lineHeight) in local space,
+// where top = layout.size.height; see TextLayout.
+struct TextCommand {
+    AffineTransform transform;
+    TextLayout layout;
+    std::string fontFile;
+    float fontSize = 0;
+    Color4B color;
+    float outlineSize = 0;
+    Color4B outlineColor{0, 0, 0, 255};
+    bool shadow = false;
+    Vec2 shadowOffset;
+    Color4B shadowColor{0, 0, 0, 128};
+};
+
+// Coloured (optionally textured) triangles in local space: draw nodes, gradients, beams.
+struct TrianglesCommand {
+    AffineTransform transform;
+    std::vector<Vec2> vertices;     // three per triangle
+    std::vector<Color4B> colors;    // one per vertex
+    std::vector<Vec2> texCoords;    // one per vertex in [0,1] when textured, else empty
+    RefPtr<Texture> texture;
+    BlendMode blend = BlendMode::Alpha;
+};
+
+using DrawCommand = std::variant<QuadCommand, TextCommand, TrianglesCommand>;
+
+// One frame's commands in draw order (back to front).
+struct DrawList {
+    std::vector<DrawCommand> commands;
+    void clear() { commands.clear(); }
+};
+
+// What part of design space is on screen: the fixed-height policy shows `visibleSize` starting at
+// `visibleOrigin`; a window of `framePixels` shows it scaled.
+struct FrameInfo {
+    Size designSize{720, 1280};
+    Size visibleSize{720, 1280};
+    Vec2 visibleOrigin;
+    Size framePixels{720, 1280};
+    Color4B clearColor{0, 0, 0, 255};
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void present(const DrawList& list, const FrameInfo& frame) = 0;
+};
+
+// Keeps the last frame's commands for tests and for screenshots.
+class HeadlessRenderer final : public Renderer {
+public:
+    void present(const DrawList& list, const FrameInfo& frame) override {
+        mLast = list;
+        mFrame = frame;
+        ++mFrames;
+    }
+    const DrawList& lastFrame() const { return mLast; }
+    const FrameInfo& lastFrameInfo() const { return mFrame; }
+    long framesPresented() const { return mFrames; }
+
+private:
+    DrawList mLast;
+    FrameInfo mFrame;
+    long mFrames = 0;
+};
+
+}  // namespace engine
