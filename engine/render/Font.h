@@ -12,7 +12,7 @@ enum class TextVAlign { Top, Center, Bottom };
 
 struct TextLine {
     std::string text;
-    float x = 0;       // left edge of the line inside the layout box (alignment applied)
+    float x = 0;  // left edge of the line inside the layout box (alignment applied)
     float width = 0;
 };
 
@@ -33,8 +33,8 @@ public:
     static FontService& getInstance();
 
     // wrapWidth 0: lines break only at '\n'. Otherwise words (and CJK characters) wrap at the width.
-    TextLayout layout(const std::string& text, const std::string& fontFile, float fontSize, float wrapWidth = 0,
-                      TextHAlign align = TextHAlign::Left);
+    TextLayout layout(const std::string& text, const std::string& fontFile, float fontSize,
+                      float wrapWidth = 0, TextHAlign align = TextHAlign::Left);
     // Width of one line of text.
     float measureWidth(const std::string& text, const std::string& fontFile, float fontSize);
     float lineHeight(const std::string& fontFile, float fontSize);

@@ -16,7 +16,8 @@ enum class BlendMode { Alpha, Additive };
 
 // A textured or solid quad. `rect` is in the node's local space (y up); `transform` takes it to design
 // space. `texRect` is in texture pixels (origin top-left); `rotated` means the region is stored turned 90°
-// clockwise in the texture. No texture draws a solid quad in `color`.
+// clockwise in the texture (texRect keeps the upright size, as SpriteFrame's rect does). Flips apply to
+// the upright image. No texture draws a solid quad in `color`; a placeholder texture draws its box.
 struct QuadCommand {
     AffineTransform transform;
     Rect rect;
@@ -30,8 +31,8 @@ struct QuadCommand {
     std::string name;  // frame or file name, for tests and placeholders
 };
 
-// Laid-out text. Line i's baseline box starts at (layout.lines[i].x, top - i * lineHeight) in local space,
-// where top = layout.size.height; see TextLayout.
+// Laid-out text. Line i's box has its top-left corner at (layout.lines[i].x, top - i * lineHeight) in local
+// space, where top = layout.size.height, and is lineHeight high; see TextLayout.
 struct TextCommand {
     AffineTransform transform;
     TextLayout layout;
@@ -39,6 +40,7 @@ struct TextCommand {
     float fontSize = 0;
     Color4B color;
     float outlineSize = 0;
+    // Outline and shadow alpha are multiplied by color.a, so fading the text fades them too.
     Color4B outlineColor{0, 0, 0, 255};
     bool shadow = false;
     Vec2 shadowOffset;
@@ -48,9 +50,9 @@ struct TextCommand {
 // Coloured (optionally textured) triangles in local space: draw nodes, gradients, beams.
 struct TrianglesCommand {
     AffineTransform transform;
-    std::vector<Vec2> vertices;     // three per triangle
-    std::vector<Color4B> colors;    // one per vertex
-    std::vector<Vec2> texCoords;    // one per vertex in [0,1] when textured, else empty
+    std::vector<Vec2> vertices;   // three per triangle
+    std::vector<Color4B> colors;  // one per vertex
+    std::vector<Vec2> texCoords;  // one per vertex in [0,1] when textured, else empty
     RefPtr<Texture> texture;
     BlendMode blend = BlendMode::Alpha;
 };

@@ -14,7 +14,9 @@ namespace engine {
 // no pixels: renderers draw it as a box in its colour with its name on it.
 class Texture : public Ref {
 public:
+    // Null when the size is not positive or the pixel count does not match it. Autoreleased.
     static Texture* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string key);
+    // Size rounded to whole pixels. Autoreleased.
     static Texture* createPlaceholder(std::string name, Size size);
 
     int getPixelsWide() const { return mWidth; }
@@ -27,6 +29,9 @@ public:
     Color4B getPlaceholderColor() const;
     // Unique for the life of the process; renderers key their uploaded copies by it.
     std::uint64_t getId() const { return mId; }
+    // Off: sampled without smoothing (pixel art, thin gauges).
+    void setAntiAliasEnabled(bool enabled) { mAntiAlias = enabled; }
+    bool isAntiAliasEnabled() const { return mAntiAlias; }
 
     ~Texture() override;
 
@@ -37,6 +42,7 @@ private:
     std::vector<std::uint8_t> mPixels;
     std::string mKey;
     bool mPlaceholder = false;
+    bool mAntiAlias = true;
     std::uint64_t mId = 0;
 };
 

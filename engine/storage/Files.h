@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,40 +10,63 @@ namespace engine {
 
 // The engine's file facility: the writable directory, packaged-resource lookup and whole-file reads and
 // writes. Writes that matter go through a temporary file and a rename, so a crash leaves the old file.
+//
+// Paths: an absolute path is used as it is. A relative name is looked up by reads, existence checks and
+// listings through fullPathForFilename, and is placed under the writable directory by writes, removals
+// and directory creation. A relative name with a ".." component, and any path holding a zero byte, is
+// refused (it would escape its root, or name a different file than the caller sees).
 class Files {
 public:
     static Files& getInstance();
 
-    // Directory the game may write (ends with '/'). Created on first use.
+    // Directory the game may write (ends with '/'). Unless set, it is $FENWARO_WRITABLE_DIR, else
+    // $XDG_DATA_HOME/fenwaro, else ~/.local/share/fenwaro. Created (owner-only) on first use.
     std::string getWritablePath() const;
+    // An empty path goes back to the default above.
     void setWritablePath(const std::string& path);
 
-    // Roots searched for packaged resources, in order (each ends with '/').
+    // Roots searched for packaged resources, in order (each ends with '/'). Unless set, the
+    // ':'-separated list in $FENWARO_RESOURCE_DIRS.
     void setResourceRoots(std::vector<std::string> roots);
-    const std::vector<std::string>& getResourceRoots() const;
+    std::vector<std::string> getResourceRoots() const;
     // Absolute paths are returned as they are; relative names are looked up in the resource roots and
     // then in the writable directory. Empty when nothing is found.
     std::string fullPathForFilename(const std::string& name) const;
 
     bool isFileExist(const std::string& path) const;
     bool isDirectoryExist(const std::string& path) const;
+    // The whole file; nullopt when it is missing, not a regular file or cannot be read.
     std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path) const;
     std::optional<std::string> readString(const std::string& path) const;
-    // Atomic: write to a temporary file beside `path`, flush, rename over it. Owner-only permissions.
+    // Atomic: write to a temporary file beside `path`, fsync, rename over it. Owner-only (0600) when
+    // asked, else 0666 less the umask. The parent directory must exist. False (and the old file intact)
+    // on any error.
     [[nodiscard]] bool writeBytesAtomically(const std::string& path, const void* data, std::size_t size,
                                             bool ownerOnly = true) const;
     [[nodiscard]] bool writeStringAtomically(const std::string& path, const std::string& text,
                                              bool ownerOnly = true) const;
+    // True when a file (not a directory) was removed.
     bool removeFile(const std::string& path) const;
-    // Creates every missing directory along the path.
-    bool createDirectories(const std::string& path) const;
+    // Creates every missing directory along the path; true when it is a directory at the end.
+    bool createDirectories(const std::string& path, unsigned mode = 0755) const;
+    // Removes the directory and everything below it; symbolic links are removed, never followed.
     bool removeDirectory(const std::string& path) const;
-    // Names (not paths) of the entries of a directory, without "." and "..", sorted.
-    std::vector<std::string> listDirectory(const std::string& path) const;
+
+    enum class EntryKind { Any, RegularFile, Directory };
+    // Names (not paths) of the entries of a directory, without "." and "..", sorted. A kind filter
+    // looks at the entry itself, not at what a symbolic link points to. The working directory is left
+    // alone. Empty when the directory cannot be read.
+    std::vector<std::string> listDirectory(const std::string& path, EntryKind kind = EntryKind::Any) const;
 
 private:
     Files();
-    std::string mWritablePath;
+    // The absolute path a write, removal or creation acts on; empty when refused.
+    std::string resolveForWrite(const std::string& path) const;
+    std::string writableRoot() const;
+
+    mutable std::mutex mMutex;
+    mutable std::string mWritablePath;  // resolved lazily; empty until then
+    mutable bool mWritableCreated = false;
     std::vector<std::string> mResourceRoots;
 };
 

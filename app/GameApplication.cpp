@@ -1,0 +1,50 @@
+#include "app/GameApplication.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/scenes/opening/SplashScene.h"
+
+namespace {
+constexpr float kDesignWidth = 720;
+constexpr float kDesignHeight = 1280;
+constexpr float kEffectsResumeDelay = 0.5f;
+}  // namespace
+
+GameApplication::GameApplication() = default;
+GameApplication::~GameApplication() = default;
+
+bool GameApplication::applicationDidFinishLaunching() {
+    auto* director = engine::Director::getInstance();
+    if (!director->getView()) director->setView(engine::View::create("Fenwaro"));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    director->setContentScaleFactor(1.0f);
+    director->getView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                 engine::ResolutionPolicy::FixedHeight);
+
+    if (engine::Scene* scene = Fenwaro::Scenes::Opening::SplashScene::createWithSplash())
+        director->runWithScene(scene);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->pauseBackgroundMusic();
+    audio->pauseAllEffects();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    auto* director = engine::Director::getInstance();
+    director->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    // Effects come back later, with the scene running now; a scene replaced before then takes the
+    // resume with it.
+    if (engine::Scene* scene = director->getRunningScene()) {
+        scene->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kEffectsResumeDelay),
+             engine::CallFunc::create([] { engine::AudioEngine::getInstance()->resumeAllEffects(); })}));
+    }
+}

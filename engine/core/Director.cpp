@@ -1,0 +1,167 @@
+#include "engine/core/Director.h"
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Transition.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    static Director* director = new Director();  // lives for the process
+    return director;
+}
+
+Size Director::getWinSize() const {
+    return mView ? mView->getDesignResolutionSize() : Size(720, 1280);
+}
+
+FrameInfo Director::getFrameInfo() const {
+    FrameInfo info;
+    info.designSize = getWinSize();
+    info.visibleSize = getVisibleSize();
+    info.visibleOrigin = getVisibleOrigin();
+    info.framePixels = mView ? mView->getFrameSize() : info.visibleSize;
+    return info;
+}
+
+Scene* Director::getRunningScene() const {
+    return mStack.empty() ? nullptr : mStack.back().get();
+}
+
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(getRunningScene()) != nullptr;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (mStack.empty() && !mPending)
+        mPending = Pending{SceneOp::Run, RefPtr<Scene>(scene)};
+    else
+        replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (mStack.empty() && (!mPending || mPending->op == SceneOp::Run)) {
+        mPending = Pending{SceneOp::Run, RefPtr<Scene>(scene)};
+        return;
+    }
+    mPending = Pending{SceneOp::Replace, RefPtr<Scene>(scene)};
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    mPending = Pending{mStack.empty() ? SceneOp::Run : SceneOp::Push, RefPtr<Scene>(scene)};
+}
+
+void Director::popScene() {
+    if (mStack.size() < 2) {
+        end();  // popping the last scene ends the game
+        return;
+    }
+    mPending = Pending{SceneOp::Pop, nullptr};
+}
+
+void Director::applyPendingScene() {
+    if (!mPending || isInTransition()) return;
+    Pending pending = std::move(*mPending);
+    mPending.reset();
+
+    Scene* outgoing = getRunningScene();
+    auto* transition = dynamic_cast<TransitionScene*>(pending.scene.get());
+
+    switch (pending.op) {
+        case SceneOp::Run:
+        case SceneOp::Replace:
+        case SceneOp::Push: {
+            const bool keep = pending.op == SceneOp::Push;
+            RefPtr<Scene> keepOutgoing(outgoing);
+            if (keep || !outgoing)
+                mStack.push_back(pending.scene);
+            else
+                mStack.back() = pending.scene;
+            if (transition) {
+                transition->begin(outgoing, keep);
+            } else {
+                if (outgoing) {
+                    outgoing->onExitTransitionDidStart();
+                    outgoing->onExit();
+                    if (!keep) outgoing->cleanup();
+                }
+                pending.scene->onEnter();
+                pending.scene->onEnterTransitionDidFinish();
+            }
+            break;
+        }
+        case SceneOp::Pop: {
+            RefPtr<Scene> leaving = mStack.back();
+            mStack.pop_back();
+            leaving->onExitTransitionDidStart();
+            leaving->onExit();
+            leaving->cleanup();
+            Scene* back = getRunningScene();
+            back->onEnter();
+            back->onEnterTransitionDidFinish();
+            break;
+        }
+    }
+}
+
+void Director::finishTransition(TransitionScene* transition) {
+    RefPtr<TransitionScene> keep(transition);
+    RefPtr<Scene> in(transition->getInScene());
+    RefPtr<Scene> out(transition->getOutScene());
+    if (out) {
+        out->onExit();
+        if (!transition->keepsOutScene()) out->cleanup();
+    }
+    for (auto& entry : mStack)
+        if (entry.get() == transition) entry = in;
+    transition->releaseScenes();
+    in->onEnterTransitionDidFinish();
+}
+
+void Director::drawFrame(double dt) {
+    if (!mAnimating) return;
+    ++mFrame;
+    mDeltaTime = dt;
+    mScheduler.setCurrentFrame(mFrame);
+
+    applyPendingScene();
+    mEventDispatcher.deliverQueued();
+    MainThreadQueue::getInstance().runPending();
+    mScheduler.update(dt, mFrame);
+    mActionManager.update(dt, mFrame);
+    if (auto* transition = dynamic_cast<TransitionScene*>(getRunningScene())) {
+        RefPtr<TransitionScene> keep(transition);
+        transition->advanceTransition(dt);
+    }
+
+    if (mRenderer) {
+        if (Scene* running = getRunningScene()) running->visit(mDrawContext, AffineTransform::identity());
+        mDrawContext.finish(mDrawList);
+        mRenderer->present(mDrawList, getFrameInfo());
+    }
+    AutoreleasePool::getInstance().drain();
+}
+
+void Director::reset() {
+    mPending.reset();
+    while (!mStack.empty()) {
+        RefPtr<Scene> scene = mStack.back();
+        mStack.pop_back();
+        if (scene->isRunning()) {
+            scene->onExitTransitionDidStart();
+            scene->onExit();
+        }
+        scene->cleanup();
+    }
+    mEventDispatcher.deliverQueued();  // nothing listens any more; drops queued input
+    mEventDispatcher.removeAllEventListeners();
+    mActionManager.removeAllActions();
+    mAnimating = true;
+    mEnded = false;
+    AutoreleasePool::getInstance().drain();
+}
+
+}  // namespace engine

@@ -1,0 +1,417 @@
+#include "engine/storage/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+
+namespace engine {
+
+namespace {
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool isAbsolute(std::string_view path) {
+    return !path.empty() && path.front() == '/';
+}
+
+bool hasZeroByte(std::string_view path) {
+    return path.find('\0') != std::string_view::npos;
+}
+
+bool hasDotDotComponent(std::string_view path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Relative names come from game code and from downloaded lists; they must stay below their root.
+bool isAcceptableRelative(std::string_view name) {
+    return !name.empty() && !hasZeroByte(name) && !hasDotDotComponent(name);
+}
+
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
+
+std::string currentDirectory() {
+    std::string buffer(4096, '\0');
+    if (getcwd(buffer.data(), buffer.size()) == nullptr) return "/";
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+}
+
+std::string homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && isAbsolute(home)) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
+    return currentDirectory();
+}
+
+std::string defaultWritablePath() {
+    if (const char* dir = std::getenv("FENWARO_WRITABLE_DIR"); dir != nullptr && *dir != '\0') {
+        // Made absolute now, so a later change of the working directory does not move it.
+        return withSlash(isAbsolute(dir) ? std::string(dir) : currentDirectory() + "/" + dir);
+    }
+    // The base directory specification ignores a relative XDG_DATA_HOME.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && isAbsolute(xdg)) {
+        return withSlash(std::string(xdg)) + "fenwaro/";
+    }
+    return withSlash(homeDirectory()) + ".local/share/fenwaro/";
+}
+
+std::vector<std::string> defaultResourceRoots() {
+    std::vector<std::string> roots;
+    const char* list = std::getenv("FENWARO_RESOURCE_DIRS");
+    if (list == nullptr) return roots;
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view item = rest.substr(0, colon);
+        if (!item.empty()) roots.push_back(withSlash(std::string(item)));
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return roots;
+}
+
+bool statPath(const std::string& path, struct stat& st) {
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool isRegular(const std::string& path) {
+    struct stat st;
+    return statPath(path, st) && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return statPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads a whole regular file into any byte container. The size from fstat is only a hint: the loop
+// reads to the end, so a file that grows or shrinks meanwhile is still read consistently.
+template <typename Container>
+std::optional<Container> readWhole(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            log(LogLevel::Warning, "Files: cannot open " + path + ": " + errnoText(errno));
+        }
+        return std::nullopt;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        log(LogLevel::Warning, "Files: not a regular file: " + path);
+        return std::nullopt;
+    }
+    Container out;
+    std::size_t used = 0;
+    out.resize(static_cast<std::size_t>(st.st_size) + 1);  // +1 to see the end in one read
+    for (;;) {
+        if (used == out.size()) out.resize(out.size() * 2 + 4096);
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            log(LogLevel::Warning, "Files: cannot read " + path + ": " + errnoText(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(used);
+    return out;
+}
+
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string temporaryNameBeside(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    std::uint32_t random = 0;
+    secureRandomBytes(&random, sizeof random);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u-%08x", static_cast<long>(::getpid()), counter++,
+                  static_cast<unsigned>(random));
+    return dir + "." + base + suffix;
+}
+
+int removeEntry(const char* path, const struct stat*, int, FTW*) {
+    return ::remove(path) == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+Files& Files::getInstance() {
+    static Files instance;
+    return instance;
+}
+
+Files::Files() : mResourceRoots(defaultResourceRoots()) {}
+
+std::string Files::writableRoot() const {
+    std::lock_guard lock(mMutex);
+    if (mWritablePath.empty()) mWritablePath = defaultWritablePath();
+    if (!mWritableCreated) {
+        // Owner-only: the settings in it hold the player's identity and session.
+        std::string partial;
+        bool ok = true;
+        for (std::size_t i = 1; i <= mWritablePath.size() && ok; ++i) {
+            if (i < mWritablePath.size() && mWritablePath[i] != '/') continue;
+            partial = mWritablePath.substr(0, i);
+            if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) ok = false;
+        }
+        if (ok && isDirectory(mWritablePath)) {
+            mWritableCreated = true;
+        } else {
+            log(LogLevel::Error,
+                "Files: cannot create the writable directory " + mWritablePath + ": " + errnoText(errno));
+        }
+    }
+    return mWritablePath;
+}
+
+std::string Files::getWritablePath() const {
+    return writableRoot();
+}
+
+void Files::setWritablePath(const std::string& path) {
+    std::lock_guard lock(mMutex);
+    if (path.empty()) {
+        mWritablePath.clear();
+    } else {
+        mWritablePath = withSlash(isAbsolute(path) ? path : currentDirectory() + "/" + path);
+    }
+    mWritableCreated = false;
+}
+
+void Files::setResourceRoots(std::vector<std::string> roots) {
+    for (auto& root : roots)
+        root = withSlash(std::move(root));
+    std::lock_guard lock(mMutex);
+    mResourceRoots = std::move(roots);
+}
+
+std::vector<std::string> Files::getResourceRoots() const {
+    std::lock_guard lock(mMutex);
+    return mResourceRoots;
+}
+
+std::string Files::fullPathForFilename(const std::string& name) const {
+    if (hasZeroByte(name)) return {};
+    if (isAbsolute(name)) return name;
+    if (!isAcceptableRelative(name)) {
+        logOnce(LogLevel::Warning, "files-refused:" + name, "Files: refused a name that leaves its root");
+        return {};
+    }
+    struct stat st;
+    for (const auto& root : getResourceRoots()) {
+        std::string candidate = root + name;
+        if (statPath(candidate, st)) return candidate;
+    }
+    std::string candidate = writableRoot() + name;
+    if (statPath(candidate, st)) return candidate;
+    return {};
+}
+
+std::string Files::resolveForWrite(const std::string& path) const {
+    if (hasZeroByte(path)) {
+        log(LogLevel::Error, "Files: refused a path holding a zero byte");
+        return {};
+    }
+    if (isAbsolute(path)) return path;
+    if (!isAcceptableRelative(path)) {
+        log(LogLevel::Error, "Files: refused to write outside the writable directory: " + path);
+        return {};
+    }
+    return writableRoot() + path;
+}
+
+bool Files::isFileExist(const std::string& path) const {
+    const std::string full = fullPathForFilename(path);
+    return !full.empty() && isRegular(full);
+}
+
+bool Files::isDirectoryExist(const std::string& path) const {
+    const std::string full = fullPathForFilename(path);
+    return !full.empty() && isDirectory(full);
+}
+
+std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path) const {
+    const std::string full = fullPathForFilename(path);
+    if (full.empty()) return std::nullopt;
+    return readWhole<std::vector<std::uint8_t>>(full);
+}
+
+std::optional<std::string> Files::readString(const std::string& path) const {
+    const std::string full = fullPathForFilename(path);
+    if (full.empty()) return std::nullopt;
+    return readWhole<std::string>(full);
+}
+
+bool Files::writeBytesAtomically(const std::string& path, const void* data, std::size_t size,
+                                 bool ownerOnly) const {
+    const std::string full = resolveForWrite(path);
+    if (full.empty()) return false;
+    if (full.back() == '/') {
+        log(LogLevel::Error, "Files: cannot write a file at a directory path: " + full);
+        return false;
+    }
+    if (size > 0 && data == nullptr) {
+        log(LogLevel::Error, "Files: no data given for " + full);
+        return false;
+    }
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = temporaryNameBeside(full);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        log(LogLevel::Error,
+            "Files: cannot create a temporary file beside " + full + ": " + errnoText(errno));
+        return false;
+    }
+
+    auto fail = [&](const char* what) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        log(LogLevel::Error, std::string("Files: ") + what + " " + full + ": " + errnoText(error));
+        return false;
+    };
+    // The umask may have taken the owner's write bit too; owner-only means exactly 0600.
+    if (ownerOnly && ::fchmod(fd, 0600) != 0) return fail("cannot set permissions of");
+    if (!writeAll(fd, static_cast<const std::uint8_t*>(data), size)) return fail("cannot write");
+    if (::fsync(fd) != 0) return fail("cannot flush");
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail("cannot close");
+    if (::rename(temp.c_str(), full.c_str()) != 0) return fail("cannot replace");
+
+    // The rename itself reaches the disk only with the directory.
+    const int dirFd = ::open(parentOf(full).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool Files::writeStringAtomically(const std::string& path, const std::string& text, bool ownerOnly) const {
+    return writeBytesAtomically(path, text.data(), text.size(), ownerOnly);
+}
+
+bool Files::removeFile(const std::string& path) const {
+    const std::string full = resolveForWrite(path);
+    if (full.empty()) return false;
+    if (::unlink(full.c_str()) == 0) return true;
+    if (errno != ENOENT) log(LogLevel::Warning, "Files: cannot remove " + full + ": " + errnoText(errno));
+    return false;
+}
+
+bool Files::createDirectories(const std::string& path, unsigned mode) const {
+    const std::string full = resolveForWrite(path);
+    if (full.empty()) return false;
+    for (std::size_t i = 1; i <= full.size(); ++i) {
+        if (i < full.size() && full[i] != '/') continue;
+        const std::string prefix = full.substr(0, i);
+        if (::mkdir(prefix.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+            log(LogLevel::Warning, "Files: cannot create " + prefix + ": " + errnoText(errno));
+            return false;
+        }
+    }
+    if (!isDirectory(full)) {
+        log(LogLevel::Warning, "Files: not a directory: " + full);
+        return false;
+    }
+    return true;
+}
+
+bool Files::removeDirectory(const std::string& path) const {
+    std::string full = resolveForWrite(path);
+    while (full.size() > 1 && full.back() == '/')
+        full.pop_back();
+    if (full.empty() || full == "/") return false;
+    struct stat st;
+    if (::lstat(full.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (::nftw(full.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) != 0) {
+        log(LogLevel::Warning, "Files: cannot remove all of " + full + ": " + errnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> Files::listDirectory(const std::string& path, EntryKind kind) const {
+    std::vector<std::string> names;
+    const std::string full = fullPathForFilename(path);
+    if (full.empty()) return names;
+    DIR* dir = ::opendir(full.c_str());
+    if (dir == nullptr) return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (kind != EntryKind::Any) {
+            unsigned char type = entry->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat st;
+                if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+            }
+            if (kind == EntryKind::RegularFile && type != DT_REG) continue;
+            if (kind == EntryKind::Directory && type != DT_DIR) continue;
+        }
+        names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace engine

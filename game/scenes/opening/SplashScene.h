@@ -1,0 +1,16 @@
+#pragma once
+
+#include "keltra/ui/BaseScene.h"
+#include "keltra/ui/CreateFuncTemplate.h"
+
+namespace Fenwaro::Scenes::Opening {
+
+// The first screen of every start: the maker's logo on white.
+class SplashScene : public Keltra::BaseScene, public Keltra::CreateFuncTemplate<SplashScene> {
+public:
+    // A new engine scene holding an initialised splash, or null.
+    static engine::Scene* createWithSplash();
+    virtual bool initSceneWithArgs();
+};
+
+}  // namespace Fenwaro::Scenes::Opening

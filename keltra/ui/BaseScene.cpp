@@ -1,0 +1,28 @@
+#include "keltra/ui/BaseScene.h"
+
+#include "keltra/ui/TransitionSupport.h"
+
+namespace Keltra {
+
+bool BaseScene::init() {
+    return engine::Layer::init();
+}
+
+void BaseScene::onEnter() {
+    engine::Layer::onEnter();
+}
+
+void BaseScene::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    TransitionSupport::getInstance() = true;
+}
+
+void BaseScene::onExitTransitionDidStart() {
+    engine::Layer::onExitTransitionDidStart();
+}
+
+void BaseScene::onExit() {
+    engine::Layer::onExit();
+}
+
+}  // namespace Keltra

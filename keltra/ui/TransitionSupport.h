@@ -1,0 +1,46 @@
+#pragma once
+
+#include <concepts>
+#include <utility>
+
+#include "engine/core/Director.h"
+#include "engine/core/Transition.h"
+#include "engine/scene/Scene.h"
+
+namespace Keltra {
+
+// The one-at-a-time guard of guarded scene replacements: a single flag, true when a replacement may
+// start. A replacement clears it; the new screen's BaseScene sets it again once it has finished entering.
+class TransitionSupport {
+public:
+    // The flag itself; callers may read and clear it.
+    static bool& getInstance();
+
+    // Replaces the running scene by a new T without a transition. False (and nothing changes) while the
+    // guard is closed or when T cannot be set up.
+    template <class T, class... Args>
+    static bool replaceScene(Args&&... args) {
+        if (!getInstance()) return false;
+        engine::Scene* scene = T::createScene(std::forward<Args>(args)...);
+        if (!scene) return false;
+        engine::Director::getInstance()->replaceScene(scene);
+        getInstance() = false;
+        return true;
+    }
+
+    // The same inside a transition of class Transition (a fade or a cross-fade) lasting `duration` s.
+    template <class T, class Transition, class... Args>
+    requires std::derived_from<Transition, engine::TransitionScene>
+    static bool replaceScene(float duration, Args&&... args) {
+        if (!getInstance()) return false;
+        engine::Scene* scene = T::createScene(std::forward<Args>(args)...);
+        if (!scene) return false;
+        engine::Scene* wrapped = Transition::create(duration, scene);
+        if (!wrapped) return false;
+        engine::Director::getInstance()->replaceScene(wrapped);
+        getInstance() = false;
+        return true;
+    }
+};
+
+}  // namespace Keltra

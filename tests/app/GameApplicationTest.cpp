@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "app/GameApplication.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/TestApp.h"
+#include "keltra/ui/ExitApp.h"
+
+using engine::testing::TestApp;
+
+namespace {
+
+struct GameApplicationTest : ::testing::Test {
+    TestApp app{engine::Size(1080, 2400)};
+    engine::Director* director = engine::Director::getInstance();
+    GameApplication game;
+
+    void start() {
+        ASSERT_TRUE(game.applicationDidFinishLaunching());
+        app.step();
+        app.audio().clearCalls();
+    }
+    std::size_t count(const std::string& call) const { return app.audio().callsNamed(call).size(); }
+};
+
+TEST_F(GameApplicationTest, StartUpConfiguresTheViewAndShowsTheSplash) {
+    director->setView(nullptr);
+    ASSERT_TRUE(game.applicationDidFinishLaunching());
+    ASSERT_NE(director->getView(), nullptr);
+    EXPECT_EQ(director->getView()->getFrameName(), "Fenwaro");
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.0f);
+    EXPECT_EQ(director->getView()->getResolutionPolicy(), engine::ResolutionPolicy::FixedHeight);
+    app.step();
+    ASSERT_NE(app.scene(), nullptr);
+    EXPECT_EQ(app.quadsNamed("texture/item_keltra_logo.png").size(), 1u);
+}
+
+TEST_F(GameApplicationTest, AnExistingViewIsKeptAndFixedHeightFollowsItsAspect) {
+    engine::View* host = director->getView();
+    start();
+    EXPECT_EQ(director->getView(), host);
+    EXPECT_FLOAT_EQ(director->getWinSize().height, 1280);
+    EXPECT_FLOAT_EQ(director->getWinSize().width, 1080.0f * 1280 / 2400);
+}
+
+TEST_F(GameApplicationTest, EffectsResumeHalfASecondAfterMusic) {
+    start();
+    game.applicationDidEnterBackground();
+    EXPECT_FALSE(director->isAnimating());
+    EXPECT_EQ(app.audio().calls(), (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects"}));
+    app.step(10);  // no frames while in the background
+
+    app.audio().clearCalls();
+    game.applicationWillEnterForeground();
+    EXPECT_TRUE(director->isAnimating());
+    EXPECT_EQ(app.audio().calls(), (std::vector<std::string>{"resumeBackgroundMusic"}));
+    app.step(29);
+    EXPECT_EQ(count("resumeAllEffects"), 0u);
+    app.step();
+    EXPECT_EQ(count("resumeAllEffects"), 1u);
+}
+
+TEST_F(GameApplicationTest, SceneReplacedBeforeTheResumeDropsIt) {
+    start();
+    game.applicationDidEnterBackground();
+    game.applicationWillEnterForeground();
+    app.step(10);
+    director->replaceScene(engine::Scene::create());
+    app.step(60);
+    EXPECT_EQ(count("resumeAllEffects"), 0u) << "effects stay paused until the next return";
+    game.applicationDidEnterBackground();
+    game.applicationWillEnterForeground();
+    app.step(30);
+    EXPECT_EQ(count("resumeAllEffects"), 1u);
+}
+
+TEST_F(GameApplicationTest, ExitAppEndsTheMainLoop) {
+    start();
+    EXPECT_FALSE(director->isEnded());
+    Keltra::exitApp();
+    EXPECT_TRUE(director->isEnded());
+}
+
+}  // namespace

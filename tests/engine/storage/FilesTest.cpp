@@ -1,0 +1,222 @@
+#include "engine/storage/Files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "tests/engine/storage/StorageTestSupport.h"
+
+namespace {
+
+using engine::Files;
+using storage_test::FilesSandbox;
+using storage_test::permissions;
+using storage_test::readFile;
+using storage_test::TempDir;
+using storage_test::writeFile;
+
+Files& files() {
+    return Files::getInstance();
+}
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : mName(name) {
+        if (const char* old = std::getenv(name)) mOld = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { mOld ? ::setenv(mName, mOld->c_str(), 1) : ::unsetenv(mName); }
+
+private:
+    const char* mName;
+    std::optional<std::string> mOld;
+};
+
+TEST(FilesTest, DefaultWritableDirectoryFollowsTheEnvironmentAndIsCreated) {
+    TempDir tmp;
+    struct Case {
+        std::optional<std::string> writableDir;
+        std::optional<std::string> xdgDataHome;
+        std::string home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {tmp / "explicit", tmp / "xdg", tmp / "home", tmp / "explicit/"},
+        {std::nullopt, tmp / "xdg", tmp / "home", tmp / "xdg/fenwaro/"},
+        {std::nullopt, "relative/xdg", tmp / "home",
+         tmp / "home/.local/share/fenwaro/"},  // relative: ignored
+        {"", std::nullopt, tmp / "home2", tmp / "home2/.local/share/fenwaro/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ScopedEnv a("FENWARO_WRITABLE_DIR", c.writableDir ? c.writableDir->c_str() : nullptr);
+        ScopedEnv b("XDG_DATA_HOME", c.xdgDataHome ? c.xdgDataHome->c_str() : nullptr);
+        ScopedEnv h("HOME", c.home.c_str());
+        files().setWritablePath({});
+        EXPECT_EQ(files().getWritablePath(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+        EXPECT_EQ(permissions(c.expected), 0700u);
+    }
+    files().setWritablePath({});
+}
+
+TEST(FilesTest, RelativeNamesAreFoundInTheRootsInOrderThenTheWritableDirectory) {
+    FilesSandbox sandbox;
+    TempDir first, second;
+    writeFile(first / "a.png", "first");
+    writeFile(second / "a.png", "second");
+    writeFile(second / "b.png", "only second");
+    writeFile(sandbox.dir() / "c.dat", "downloaded");
+    files().setResourceRoots({first.path(), second.path().substr(0, second.path().size() - 1)});
+
+    EXPECT_EQ(files().fullPathForFilename("a.png"), first / "a.png");
+    EXPECT_EQ(files().fullPathForFilename("b.png"), second / "b.png");  // a root without its '/'
+    EXPECT_EQ(files().fullPathForFilename("c.dat"), sandbox.dir() / "c.dat");
+    EXPECT_EQ(files().fullPathForFilename("missing.png"), "");
+    EXPECT_EQ(files().fullPathForFilename("/no/such/absolute"), "/no/such/absolute");
+    EXPECT_EQ(files().readString("b.png").value_or(""), "only second");
+    EXPECT_TRUE(files().isFileExist("a.png"));
+    EXPECT_FALSE(files().isFileExist("missing.png"));
+}
+
+TEST(FilesTest, NamesThatLeaveTheirRootAreRefused) {
+    FilesSandbox sandbox;
+    TempDir outside;
+    writeFile(outside / "secret", "x");
+    files().createDirectories("sub");
+    const std::string escape =
+        "sub/../../" + std::filesystem::path(outside.path()).parent_path().filename().string() + "/secret";
+    EXPECT_EQ(files().fullPathForFilename(escape), "");
+    EXPECT_EQ(files().fullPathForFilename(".."), "");
+    EXPECT_FALSE(files().writeStringAtomically("../escaped.txt", "x"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(sandbox.dir().path()).parent_path() / "escaped.txt"));
+    // A zero byte would silently shorten the path the system sees.
+    const std::string withZero = sandbox.dir() / std::string("a\0b", 3);
+    EXPECT_FALSE(files().writeStringAtomically(withZero, "x"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "a"));
+    // ".." inside a name is an ordinary name.
+    EXPECT_TRUE(files().writeStringAtomically("a..b", "ok"));
+    EXPECT_EQ(readFile(sandbox.dir() / "a..b"), "ok");
+}
+
+TEST(FilesTest, AtomicWriteReplacesTheFileWholeWithTheAskedPermissions) {
+    FilesSandbox sandbox;
+    const std::string path = sandbox.dir() / "data.bin";
+    writeFile(path, "old contents");
+    const int oldFd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(oldFd, 0);
+
+    const std::string bytes("new\0bytes", 9);
+    ASSERT_TRUE(files().writeBytesAtomically(path, bytes.data(), bytes.size()));
+    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(permissions(path), 0600u);
+    // The old file was replaced, not rewritten: a reader holding it still sees all of it.
+    char old[32] = {};
+    EXPECT_EQ(::read(oldFd, old, sizeof old), 12);
+    EXPECT_STREQ(old, "old contents");
+    ::close(oldFd);
+
+    const mode_t previous = ::umask(022);
+    ASSERT_TRUE(files().writeStringAtomically(path, "shared", false));
+    ::umask(previous);
+    EXPECT_EQ(permissions(path), 0644u);
+    ASSERT_TRUE(files().writeStringAtomically("empty", ""));
+    EXPECT_EQ(readFile(sandbox.dir() / "empty"), "");
+
+    // No temporary file stays behind.
+    EXPECT_EQ(files().listDirectory(sandbox.dir().path()), (std::vector<std::string>{"data.bin", "empty"}));
+}
+
+TEST(FilesTest, FailedWritesReportFalseAndKeepTheOldState) {
+    FilesSandbox sandbox;
+    storage_test::LogCapture log;
+    // Missing parent directory: nothing is created.
+    EXPECT_FALSE(files().writeStringAtomically("no/such/dir/file", "x"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "no"));
+    // A directory in the way is not replaced.
+    ASSERT_TRUE(files().createDirectories("taken"));
+    writeFile(sandbox.dir() / "taken/inside", "kept");
+    EXPECT_FALSE(files().writeStringAtomically("taken", "x"));
+    EXPECT_EQ(readFile(sandbox.dir() / "taken/inside"), "kept");
+    EXPECT_FALSE(files().writeStringAtomically("trailing/", "x"));
+    EXPECT_EQ(files().listDirectory(sandbox.dir().path()), std::vector<std::string>{"taken"});
+    EXPECT_FALSE(log.lines.empty());
+}
+
+TEST(FilesTest, ReadsGiveWholeFilesAndNothingForWhatIsNotAFile) {
+    FilesSandbox sandbox;
+    std::string big(300000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i % 251);
+    writeFile(sandbox.dir() / "big.bin", big);
+    auto bytes = files().readBytes("big.bin");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), big);
+
+    writeFile(sandbox.dir() / "zero", "");
+    EXPECT_EQ(files().readBytes("zero")->size(), 0u);
+    EXPECT_FALSE(files().readBytes("missing"));
+    ASSERT_TRUE(files().createDirectories("dir"));
+    EXPECT_FALSE(files().readString("dir"));
+    EXPECT_FALSE(files().isFileExist("dir"));
+    EXPECT_TRUE(files().isDirectoryExist("dir"));
+}
+
+TEST(FilesTest, ListingIsSortedFilteredAndLeavesTheWorkingDirectory) {
+    FilesSandbox sandbox;
+    const std::string dir = sandbox.dir() / "list";
+    ASSERT_TRUE(files().createDirectories(dir + "/sub"));
+    writeFile(dir + "/b.txt", "b");
+    writeFile(dir + "/a.txt", "a");
+    writeFile(dir + "/.hidden", "h");
+    ASSERT_EQ(::symlink("a.txt", (dir + "/link").c_str()), 0);
+    const auto cwd = std::filesystem::current_path();
+
+    EXPECT_EQ(files().listDirectory(dir),
+              (std::vector<std::string>{".hidden", "a.txt", "b.txt", "link", "sub"}));
+    EXPECT_EQ(files().listDirectory("list", Files::EntryKind::RegularFile),
+              (std::vector<std::string>{".hidden", "a.txt", "b.txt"}));
+    EXPECT_EQ(files().listDirectory(dir, Files::EntryKind::Directory), std::vector<std::string>{"sub"});
+    EXPECT_TRUE(files().listDirectory(dir + "/missing").empty());
+    EXPECT_EQ(std::filesystem::current_path(), cwd);
+}
+
+TEST(FilesTest, DirectoriesAreCreatedAlongThePathAndRemovedWithoutFollowingLinks) {
+    FilesSandbox sandbox;
+    EXPECT_TRUE(files().createDirectories("a/b/c"));
+    EXPECT_TRUE(files().createDirectories("a/b/c/"));  // already there
+    EXPECT_TRUE(files().isDirectoryExist(sandbox.dir() / "a/b/c"));
+    writeFile(sandbox.dir() / "file", "x");
+    EXPECT_FALSE(files().createDirectories("file/sub"));
+    EXPECT_FALSE(files().createDirectories(""));
+
+    TempDir outside;
+    writeFile(outside / "keep", "kept");
+    writeFile(sandbox.dir() / "a/b/c/f", "gone");
+    ASSERT_EQ(::symlink(outside.path().c_str(), (sandbox.dir() / "a/b/outside").c_str()), 0);
+    EXPECT_TRUE(files().removeDirectory("a"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "a"));
+    EXPECT_EQ(readFile(outside / "keep"), "kept");
+    EXPECT_FALSE(files().removeDirectory("a"));
+    EXPECT_FALSE(files().removeDirectory("file"));
+    EXPECT_TRUE(std::filesystem::exists(sandbox.dir() / "file"));
+}
+
+TEST(FilesTest, RemoveFileRemovesOnlyFilesOnce) {
+    FilesSandbox sandbox;
+    writeFile(sandbox.dir() / "x", "x");
+    EXPECT_TRUE(files().removeFile("x"));
+    EXPECT_FALSE(files().removeFile("x"));
+    ASSERT_TRUE(files().createDirectories("d"));
+    EXPECT_FALSE(files().removeFile("d"));
+    EXPECT_TRUE(files().isDirectoryExist("d"));
+}
+
+}  // namespace

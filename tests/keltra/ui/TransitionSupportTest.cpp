@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/core/Transition.h"
+#include "engine/testing/TestApp.h"
+#include "keltra/ui/BaseScene.h"
+#include "keltra/ui/CreateFuncTemplate.h"
+#include "keltra/ui/TransitionSupport.h"
+
+using engine::testing::TestApp;
+using Keltra::TransitionSupport;
+
+namespace {
+
+int gInitCalls = 0;
+
+class GoodScene : public Keltra::BaseScene, public Keltra::CreateFuncTemplate<GoodScene> {
+public:
+    // A default argument: createScene() and createScene(n) must both work.
+    virtual bool initSceneWithArgs(int value = 7) {
+        ++gInitCalls;
+        mValue = value;
+        return true;
+    }
+    int mValue = 0;
+};
+
+class RefusingScene : public Keltra::BaseScene, public Keltra::CreateFuncTemplate<RefusingScene> {
+public:
+    virtual bool initSceneWithArgs() { return false; }
+};
+
+class BrokenInitScene : public Keltra::BaseScene, public Keltra::CreateFuncTemplate<BrokenInitScene> {
+public:
+    bool init() override { return false; }
+    virtual bool initSceneWithArgs() { return true; }
+};
+
+GoodScene* layerOf(engine::Scene* scene) {
+    return scene && !scene->getChildren().empty() ? dynamic_cast<GoodScene*>(scene->getChildren()[0])
+                                                  : nullptr;
+}
+
+struct TransitionSupportTest : ::testing::Test {
+    TestApp app;
+    engine::Director* director = engine::Director::getInstance();
+
+    void SetUp() override {
+        TransitionSupport::getInstance() = true;
+        gInitCalls = 0;
+        director->runWithScene(GoodScene::createScene());
+        app.step();
+    }
+    engine::Scene* shown() const { return app.scene(); }
+};
+
+TEST_F(TransitionSupportTest, FactoriesForwardArgumentsAndFailCleanly) {
+    EXPECT_EQ(layerOf(GoodScene::createScene())->mValue, 7);
+    EXPECT_EQ(layerOf(GoodScene::createScene(3))->mValue, 3);
+    EXPECT_EQ(RefusingScene::createScene(), nullptr);
+    EXPECT_EQ(Keltra::CreateFuncTemplate<BrokenInitScene>::create(), nullptr);
+    EXPECT_EQ(BrokenInitScene::createScene(), nullptr);
+    app.step();  // the pool frees what failed
+}
+
+TEST_F(TransitionSupportTest, TwoReplacementsInOneFrameOnlyTheFirstRuns) {
+    EXPECT_TRUE((TransitionSupport::replaceScene<GoodScene, engine::TransitionCrossFade>(0.2f, 1)));
+    EXPECT_FALSE((TransitionSupport::replaceScene<GoodScene, engine::TransitionCrossFade>(0.2f, 2)));
+    EXPECT_FALSE(TransitionSupport::replaceScene<GoodScene>(3));
+    EXPECT_EQ(gInitCalls, 2) << "the refused ones build nothing";
+    app.step();
+    EXPECT_EQ(layerOf(shown())->mValue, 1);
+}
+
+TEST_F(TransitionSupportTest, GuardReopensWhenTheCrossFadeEnds) {
+    ASSERT_TRUE((TransitionSupport::replaceScene<GoodScene, engine::TransitionCrossFade>(0.2f, 1)));
+    for (int frame = 1; frame < 12; ++frame) {
+        app.step();
+        EXPECT_FALSE(TransitionSupport::getInstance()) << "frame " << frame;
+        EXPECT_FALSE(TransitionSupport::replaceScene<GoodScene>(9));
+    }
+    app.step();
+    EXPECT_TRUE(TransitionSupport::getInstance());
+    EXPECT_FALSE(director->isInTransition());
+    EXPECT_TRUE(TransitionSupport::replaceScene<GoodScene>(4));
+    app.step();
+    EXPECT_EQ(layerOf(shown())->mValue, 4);
+    EXPECT_TRUE(TransitionSupport::getInstance()) << "a bare replacement finishes entering at once";
+}
+
+TEST_F(TransitionSupportTest, PushedSceneStillEnteringKeepsTheGuardClosed) {
+    TransitionSupport::getInstance() = false;  // as a guarded push does
+    director->pushScene(engine::TransitionFade::create(0.3f, GoodScene::createScene(5)));
+    app.step(10);
+    EXPECT_FALSE(TransitionSupport::replaceScene<GoodScene>(1));
+    app.step(8);
+    EXPECT_TRUE(TransitionSupport::getInstance());
+    EXPECT_EQ(layerOf(shown())->mValue, 5);
+}
+
+TEST_F(TransitionSupportTest, FailedSetUpLeavesGuardSceneAndMemoryAsTheyWere) {
+    engine::Scene* before = shown();
+    const long live = engine::Ref::liveObjectCount();
+    EXPECT_FALSE(TransitionSupport::replaceScene<RefusingScene>());
+    EXPECT_FALSE((TransitionSupport::replaceScene<RefusingScene, engine::TransitionFade>(0.4f)));
+    EXPECT_FALSE(TransitionSupport::replaceScene<BrokenInitScene>());
+    EXPECT_TRUE(TransitionSupport::getInstance());
+    app.step(3);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(engine::Ref::liveObjectCount(), live);
+}
+
+}  // namespace
