@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/GameApplication.h"
+#include "desktop/demos/Demos.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -28,6 +29,7 @@ struct Options {
     long frames = -1;
     double seconds = -1;
     std::string screenshot;
+    std::string demo;
     int width = 360;
     int height = 640;
 };
@@ -38,7 +40,12 @@ void usage() {
         "  --headless     run without a display (also when no display is available)\n"
         "  --frames N     stop after N frames; --seconds S after S seconds of game time\n"
         "  --screenshot   write the last frame as a PNG when stopping\n"
-        "  --window WxH   window size in pixels (default 360x640; env FENWARO_WINDOW_SIZE)");
+        "  --window WxH   window size in pixels (default 360x640; env FENWARO_WINDOW_SIZE)\n"
+        "  --demo NAME    open a screen for trying it by hand in place of the first scene");
+    std::fputs("  demos:", stdout);
+    for (const auto& name : demos::names())
+        std::printf(" %s", name.c_str());
+    std::puts("");
 }
 
 bool parseSize(const char* text, int& w, int& h) {
@@ -64,6 +71,10 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value();
             if (!v) return false;
             o.screenshot = v;
+        } else if (arg == "--demo") {
+            const char* v = value();
+            if (!v) return false;
+            o.demo = v;
         } else if (arg == "--window") {
             const char* v = value();
             if (!v || !parseSize(v, o.width, o.height)) return false;
@@ -195,6 +206,15 @@ int main(int argc, char** argv) {
 
     GameApplication app;
     if (!app.applicationDidFinishLaunching()) return 1;
+    if (!options.demo.empty()) {
+        engine::Scene* scene = demos::create(options.demo);
+        if (!scene) {
+            std::fprintf(stderr, "unknown demo: %s\n", options.demo.c_str());
+            usage();
+            return 2;
+        }
+        director->replaceScene(scene);
+    }
 
     engine::HeadlessRenderer headless;
     if (options.headless) {

@@ -1,0 +1,28 @@
+#include "desktop/demos/Demos.h"
+
+#include <utility>
+
+namespace demos {
+
+namespace {
+using Factory = engine::Scene* (*)();
+const std::pair<const char*, Factory> kDemos[] = {
+    {"dialogs", makeDialogDemo},
+    {"board", makeBoardDemo},
+};
+}  // namespace
+
+std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const auto& d : kDemos)
+        out.emplace_back(d.first);
+    return out;
+}
+
+engine::Scene* create(const std::string& name) {
+    for (const auto& d : kDemos)
+        if (name == d.first) return d.second();
+    return nullptr;
+}
+
+}  // namespace demos

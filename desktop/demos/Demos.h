@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+// Screens the desktop host can open directly for trying them by hand (`fenwaro --demo NAME`).
+namespace demos {
+
+std::vector<std::string> names();
+// A new scene for the demo, or null for an unknown name.
+engine::Scene* create(const std::string& name);
+
+// One per demo file.
+engine::Scene* makeDialogDemo();
+engine::Scene* makeBoardDemo();
+
+}  // namespace demos
