@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-mplus
-  libmsgpack-cxx-dev rapidjson-dev libcurl4-openssl-dev libssl-dev libpng-dev
+  libmsgpack-cxx-dev rapidjson-dev libcurl4-openssl-dev libssl-dev libpng-dev libjpeg-dev
   libcpp-httplib-dev openssl
 )
 
