@@ -58,8 +58,12 @@ void VirtualClock::setEpochMilliseconds(std::int64_t ms) {
     mSinceBase = 0;
 }
 
-Clock& clock() { return *gClock; }
+Clock& clock() {
+    return *gClock;
+}
 
-void setClock(Clock* c) { gClock = c ? c : &gRealClock; }
+void setClock(Clock* c) {
+    gClock = c ? c : &gRealClock;
+}
 
 }  // namespace engine

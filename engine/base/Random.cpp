@@ -21,7 +21,9 @@ std::uint32_t randomDeviceNext() {
     return device();
 }
 
-void setRandomDeviceSource(std::function<std::uint32_t()> s) { source() = std::move(s); }
+void setRandomDeviceSource(std::function<std::uint32_t()> s) {
+    source() = std::move(s);
+}
 
 void secureRandomBytes(void* buffer, std::size_t length) {
     auto* out = static_cast<unsigned char*>(buffer);
@@ -31,7 +33,8 @@ void secureRandomBytes(void* buffer, std::size_t length) {
             if (errno == EINTR) continue;
             // No kernel source: fall back to the random device rather than leave zeros.
             std::random_device device;
-            for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<unsigned char>(device());
+            for (std::size_t i = 0; i < length; ++i)
+                out[i] = static_cast<unsigned char>(device());
             return;
         }
         out += n;

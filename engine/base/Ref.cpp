@@ -14,9 +14,13 @@ std::vector<Ref*>& pending() {
 }
 }  // namespace
 
-Ref::Ref() { gLiveObjects.fetch_add(1, std::memory_order_relaxed); }
+Ref::Ref() {
+    gLiveObjects.fetch_add(1, std::memory_order_relaxed);
+}
 
-Ref::~Ref() { gLiveObjects.fetch_sub(1, std::memory_order_relaxed); }
+Ref::~Ref() {
+    gLiveObjects.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void Ref::retain() {
     assert(mReferenceCount > 0);
@@ -33,24 +37,31 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-long Ref::liveObjectCount() { return gLiveObjects.load(std::memory_order_relaxed); }
+long Ref::liveObjectCount() {
+    return gLiveObjects.load(std::memory_order_relaxed);
+}
 
 AutoreleasePool& AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { pending().push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    pending().push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may destroy objects whose destructors autorelease others; keep going until empty.
     while (!pending().empty()) {
         std::vector<Ref*> batch;
         batch.swap(pending());
-        for (Ref* object : batch) object->release();
+        for (Ref* object : batch)
+            object->release();
     }
 }
 
-std::size_t AutoreleasePool::size() const { return pending().size(); }
+std::size_t AutoreleasePool::size() const {
+    return pending().size();
+}
 
 }  // namespace engine

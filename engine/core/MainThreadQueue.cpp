@@ -18,7 +18,8 @@ std::size_t MainThreadQueue::runPending() {
         std::lock_guard lock(mMutex);
         batch.swap(mPending);
     }
-    for (auto& work : batch) work();
+    for (auto& work : batch)
+        work();
     return batch.size();
 }
 
