@@ -16,6 +16,9 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 step() { printf '\n== %s\n' "$*"; }
 
+step "format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 step "optimised build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DFENWARO_TESTS=ON -DFENWARO_BENCH=ON >/dev/null
 cmake --build build/release -j "$JOBS"
@@ -24,9 +27,6 @@ step "sanitizer build"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENWARO_SANITIZE=ON -DFENWARO_TESTS=ON \
   -DFENWARO_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j "$JOBS"
-
-step "format"
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 step "tests (optimised)"
 ctest --test-dir build/release -j "$JOBS" --output-on-failure --timeout 300
