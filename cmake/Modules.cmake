@@ -19,7 +19,7 @@ function(fw_test)
     set(T_LABEL unit)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT 300
-    ENVIRONMENT "FENWARO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "FENWARO_SOURCE_DIR=${PROJECT_SOURCE_DIR};FENWARO_WRITABLE_DIR=${CMAKE_BINARY_DIR}/test-writable/${T_NAME}")
 endfunction()
 
 # fw_bench(NAME <target> SOURCES ... DEPS ...)

@@ -45,7 +45,8 @@ if command -v clang++ >/dev/null 2>&1; then
   step "fuzzing (short runs)"
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENWARO_FUZZ=ON \
     -DFENWARO_TESTS=OFF -DFENWARO_BENCH=OFF >/dev/null
-  cmake --build build/fuzz -j "$JOBS"
+  targets=$(ninja -C build/fuzz -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)
+  [ -n "$targets" ] && cmake --build build/fuzz -j "$JOBS" --target $targets
   for f in $(find build/fuzz/fuzz -type f -executable -not -path '*/CMakeFiles/*' | sort); do
     echo "-- $f"
     "$f" -max_total_time=10 -rss_limit_mb=2048 -print_final_stats=0 2>&1 | tail -n 2

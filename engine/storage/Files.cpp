@@ -197,18 +197,17 @@ std::string Files::writableRoot() const {
     if (mWritablePath.empty()) mWritablePath = defaultWritablePath();
     if (!mWritableCreated) {
         // Owner-only: the settings in it hold the player's identity and session.
-        std::string partial;
-        bool ok = true;
-        for (std::size_t i = 1; i <= mWritablePath.size() && ok; ++i) {
+        int error = 0;
+        for (std::size_t i = 1; i <= mWritablePath.size() && error == 0; ++i) {
             if (i < mWritablePath.size() && mWritablePath[i] != '/') continue;
-            partial = mWritablePath.substr(0, i);
-            if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) ok = false;
+            if (::mkdir(mWritablePath.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST) error = errno;
         }
-        if (ok && isDirectory(mWritablePath)) {
+        if (error == 0 && isDirectory(mWritablePath)) {
             mWritableCreated = true;
         } else {
-            log(LogLevel::Error,
-                "Files: cannot create the writable directory " + mWritablePath + ": " + errnoText(errno));
+            logOnce(LogLevel::Error, "files-writable:" + mWritablePath,
+                    "Files: cannot create the writable directory " + mWritablePath + ": " +
+                        errnoText(error != 0 ? error : ENOTDIR));
         }
     }
     return mWritablePath;
@@ -262,12 +261,7 @@ std::string Files::resolveForWrite(const std::string& path) const {
         log(LogLevel::Error, "Files: refused a path holding a zero byte");
         return {};
     }
-    if (isAbsolute(path)) return path;
-    if (!isAcceptableRelative(path)) {
-        log(LogLevel::Error, "Files: refused to write outside the writable directory: " + path);
-        return {};
-    }
-    return writableRoot() + path;
+    return path;
 }
 
 bool Files::isFileExist(const std::string& path) const {

@@ -11,10 +11,11 @@ namespace engine {
 // The engine's file facility: the writable directory, packaged-resource lookup and whole-file reads and
 // writes. Writes that matter go through a temporary file and a rename, so a crash leaves the old file.
 //
-// Paths: an absolute path is used as it is. A relative name is looked up by reads, existence checks and
-// listings through fullPathForFilename, and is placed under the writable directory by writes, removals
-// and directory creation. A relative name with a ".." component, and any path holding a zero byte, is
-// refused (it would escape its root, or name a different file than the caller sees).
+// Paths: reads, existence checks and listings look a relative name up through fullPathForFilename (the
+// resource roots, then the writable directory) and refuse one with a ".." component, which would escape
+// its root. Writes, removals and directory creation take a path as the system does (relative to the
+// working directory); callers place files in the writable directory with getWritablePath(). Any path
+// holding a zero byte is refused: the system would see a shorter one.
 class Files {
 public:
     static Files& getInstance();
@@ -60,7 +61,7 @@ public:
 
 private:
     Files();
-    // The absolute path a write, removal or creation acts on; empty when refused.
+    // The path a write, removal or creation acts on; empty when refused.
     std::string resolveForWrite(const std::string& path) const;
     std::string writableRoot() const;
 

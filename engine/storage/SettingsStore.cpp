@@ -81,9 +81,12 @@ void SettingsStore::ensureLoadedLocked() const {
         return;
     }
 
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        std::string key(it->name.GetString(), it->name.GetStringLength());
-        const rapidjson::Value& v = it->value;
+    // By index: comparing RapidJSON's member iterators is ambiguous under C++20's reversed operators.
+    const rapidjson::SizeType count = doc.MemberCount();
+    for (rapidjson::SizeType i = 0; i < count; ++i) {
+        const auto& member = doc.MemberBegin()[i];
+        std::string key(member.name.GetString(), member.name.GetStringLength());
+        const rapidjson::Value& v = member.value;
         if (v.IsBool()) {
             mValues[key] = v.GetBool();
         } else if (v.IsInt()) {

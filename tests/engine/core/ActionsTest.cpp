@@ -58,6 +58,7 @@ TEST_F(ActionsTest, ActionStartedInAFrameFirstMovesInTheNext) {
 
 TEST_F(ActionsTest, ActionsEndingTogetherRunInStartOrder) {
     std::vector<std::string> order;
+    RefPtr<Node> keep(node);
     // All three end in frame 27: the first runs, the second removes the node, which drops the third.
     node->runAction(
         Sequence::create({DelayTime::create(0.45f), CallFunc::create([&] { order.push_back("callback"); })}));

@@ -89,21 +89,19 @@ TEST(FilesTest, NamesThatLeaveTheirRootAreRefused) {
     FilesSandbox sandbox;
     TempDir outside;
     writeFile(outside / "secret", "x");
-    files().createDirectories("sub");
+    ASSERT_TRUE(files().createDirectories(sandbox.dir() / "sub"));
     const std::string escape =
         "sub/../../" + std::filesystem::path(outside.path()).parent_path().filename().string() + "/secret";
     EXPECT_EQ(files().fullPathForFilename(escape), "");
     EXPECT_EQ(files().fullPathForFilename(".."), "");
-    EXPECT_FALSE(files().writeStringAtomically("../escaped.txt", "x"));
-    EXPECT_FALSE(
-        std::filesystem::exists(std::filesystem::path(sandbox.dir().path()).parent_path() / "escaped.txt"));
+    EXPECT_FALSE(files().readString(escape));
     // A zero byte would silently shorten the path the system sees.
     const std::string withZero = sandbox.dir() / std::string("a\0b", 3);
     EXPECT_FALSE(files().writeStringAtomically(withZero, "x"));
     EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "a"));
     // ".." inside a name is an ordinary name.
-    EXPECT_TRUE(files().writeStringAtomically("a..b", "ok"));
-    EXPECT_EQ(readFile(sandbox.dir() / "a..b"), "ok");
+    writeFile(sandbox.dir() / "a..b", "ok");
+    EXPECT_EQ(files().readString("a..b").value_or(""), "ok");
 }
 
 TEST(FilesTest, AtomicWriteReplacesTheFileWholeWithTheAskedPermissions) {
@@ -127,7 +125,7 @@ TEST(FilesTest, AtomicWriteReplacesTheFileWholeWithTheAskedPermissions) {
     ASSERT_TRUE(files().writeStringAtomically(path, "shared", false));
     ::umask(previous);
     EXPECT_EQ(permissions(path), 0644u);
-    ASSERT_TRUE(files().writeStringAtomically("empty", ""));
+    ASSERT_TRUE(files().writeStringAtomically(sandbox.dir() / "empty", ""));
     EXPECT_EQ(readFile(sandbox.dir() / "empty"), "");
 
     // No temporary file stays behind.
@@ -138,14 +136,14 @@ TEST(FilesTest, FailedWritesReportFalseAndKeepTheOldState) {
     FilesSandbox sandbox;
     storage_test::LogCapture log;
     // Missing parent directory: nothing is created.
-    EXPECT_FALSE(files().writeStringAtomically("no/such/dir/file", "x"));
+    EXPECT_FALSE(files().writeStringAtomically(sandbox.dir() / "no/such/dir/file", "x"));
     EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "no"));
     // A directory in the way is not replaced.
-    ASSERT_TRUE(files().createDirectories("taken"));
+    ASSERT_TRUE(files().createDirectories(sandbox.dir() / "taken"));
     writeFile(sandbox.dir() / "taken/inside", "kept");
-    EXPECT_FALSE(files().writeStringAtomically("taken", "x"));
+    EXPECT_FALSE(files().writeStringAtomically(sandbox.dir() / "taken", "x"));
     EXPECT_EQ(readFile(sandbox.dir() / "taken/inside"), "kept");
-    EXPECT_FALSE(files().writeStringAtomically("trailing/", "x"));
+    EXPECT_FALSE(files().writeStringAtomically(sandbox.dir() / "trailing/", "x"));
     EXPECT_EQ(files().listDirectory(sandbox.dir().path()), std::vector<std::string>{"taken"});
     EXPECT_FALSE(log.lines.empty());
 }
@@ -163,7 +161,7 @@ TEST(FilesTest, ReadsGiveWholeFilesAndNothingForWhatIsNotAFile) {
     writeFile(sandbox.dir() / "zero", "");
     EXPECT_EQ(files().readBytes("zero")->size(), 0u);
     EXPECT_FALSE(files().readBytes("missing"));
-    ASSERT_TRUE(files().createDirectories("dir"));
+    ASSERT_TRUE(files().createDirectories(sandbox.dir() / "dir"));
     EXPECT_FALSE(files().readString("dir"));
     EXPECT_FALSE(files().isFileExist("dir"));
     EXPECT_TRUE(files().isDirectoryExist("dir"));
@@ -190,32 +188,46 @@ TEST(FilesTest, ListingIsSortedFilteredAndLeavesTheWorkingDirectory) {
 
 TEST(FilesTest, DirectoriesAreCreatedAlongThePathAndRemovedWithoutFollowingLinks) {
     FilesSandbox sandbox;
-    EXPECT_TRUE(files().createDirectories("a/b/c"));
-    EXPECT_TRUE(files().createDirectories("a/b/c/"));  // already there
+    EXPECT_TRUE(files().createDirectories(sandbox.dir() / "a/b/c"));
+    EXPECT_TRUE(files().createDirectories(sandbox.dir() / "a/b/c/"));  // already there
     EXPECT_TRUE(files().isDirectoryExist(sandbox.dir() / "a/b/c"));
     writeFile(sandbox.dir() / "file", "x");
-    EXPECT_FALSE(files().createDirectories("file/sub"));
+    EXPECT_FALSE(files().createDirectories(sandbox.dir() / "file/sub"));
     EXPECT_FALSE(files().createDirectories(""));
 
     TempDir outside;
     writeFile(outside / "keep", "kept");
     writeFile(sandbox.dir() / "a/b/c/f", "gone");
     ASSERT_EQ(::symlink(outside.path().c_str(), (sandbox.dir() / "a/b/outside").c_str()), 0);
-    EXPECT_TRUE(files().removeDirectory("a"));
+    EXPECT_TRUE(files().removeDirectory(sandbox.dir() / "a"));
     EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "a"));
     EXPECT_EQ(readFile(outside / "keep"), "kept");
-    EXPECT_FALSE(files().removeDirectory("a"));
-    EXPECT_FALSE(files().removeDirectory("file"));
+    EXPECT_FALSE(files().removeDirectory(sandbox.dir() / "a"));
+    EXPECT_FALSE(files().removeDirectory(sandbox.dir() / "file"));
     EXPECT_TRUE(std::filesystem::exists(sandbox.dir() / "file"));
+}
+
+TEST(FilesTest, RelativeWritesActInTheWorkingDirectory) {
+    FilesSandbox sandbox;
+    TempDir work;
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    const bool created = files().createDirectories("out/shots");
+    const bool written = files().writeStringAtomically("out/shots/frame.png", "png");
+    std::filesystem::current_path(saved);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(readFile(work / "out/shots/frame.png"), "png");
+    EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "out"));
 }
 
 TEST(FilesTest, RemoveFileRemovesOnlyFilesOnce) {
     FilesSandbox sandbox;
     writeFile(sandbox.dir() / "x", "x");
-    EXPECT_TRUE(files().removeFile("x"));
-    EXPECT_FALSE(files().removeFile("x"));
-    ASSERT_TRUE(files().createDirectories("d"));
-    EXPECT_FALSE(files().removeFile("d"));
+    EXPECT_TRUE(files().removeFile(sandbox.dir() / "x"));
+    EXPECT_FALSE(files().removeFile(sandbox.dir() / "x"));
+    ASSERT_TRUE(files().createDirectories(sandbox.dir() / "d"));
+    EXPECT_FALSE(files().removeFile(sandbox.dir() / "d"));
     EXPECT_TRUE(files().isDirectoryExist("d"));
 }
 
