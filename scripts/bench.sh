@@ -8,5 +8,5 @@ min_time=0.5
 cmake --build build/release -j "$(nproc)" >/dev/null
 for b in $(find build/release/bench -type f -executable -not -path '*/CMakeFiles/*' | sort); do
   echo "-- $b"
-  "$b" --benchmark_min_time="$min_time" 2>&1 | grep -v '^\*\*\*WARNING'
+  "$b" --benchmark_min_time="$min_time" --benchmark_color=false 2>&1 | grep -v '^\*\*\*WARNING'
 done
