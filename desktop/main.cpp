@@ -15,6 +15,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/platform/DesktopHost.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/Files.h"
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
     engine::Files::getInstance().setResourceRoots(
         {std::string(resDir ? resDir : FENWARO_DEFAULT_RES_DIR) + "/"});
     engine::SpriteFrameCache::getInstance().loadPlaceholderSizes("placeholder_sizes.txt");
+    engine::installDesktopHost();
 
     // The host creates the view; start-up keeps it.
     auto* director = engine::Director::getInstance();
