@@ -1,5 +1,7 @@
 #include "engine/render/PlistReader.h"
 
+#include "engine/render/Utf8.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -162,24 +164,6 @@ private:
         }
     }
 
-    static void appendUtf8(std::string& out, unsigned long cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     // Character data up to the next tag, with references and CDATA resolved; comments are dropped.
     std::string readText() {
         std::string out;
@@ -222,7 +206,7 @@ private:
                         (cp >= 0xD800 && cp <= 0xDFFF)) {
                         fail("bad character reference &" + std::string(ref) + ";");
                     }
-                    appendUtf8(out, cp);
+                    utf8::append(out, static_cast<char32_t>(cp));
                 } else {
                     fail("unknown entity &" + std::string(ref) + ";");
                 }
