@@ -19,11 +19,11 @@ find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 add_library(fw_rapidjson INTERFACE)
 target_include_directories(fw_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
 
-# cpp-httplib, header-only (the local server only).
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# cpp-httplib (the local server only). Debian ships it compiled; its class layout depends on the
+# feature macros its pkg-config file gives, so take them from there.
+pkg_check_modules(FW_CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(fw_httplib INTERFACE)
-target_include_directories(fw_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(fw_httplib INTERFACE Threads::Threads OpenSSL::SSL OpenSSL::Crypto)
+target_link_libraries(fw_httplib INTERFACE PkgConfig::FW_CPPHTTPLIB Threads::Threads OpenSSL::SSL OpenSSL::Crypto)
 
 if(FENWARO_TESTS)
   find_package(GTest REQUIRED)

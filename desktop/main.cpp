@@ -15,6 +15,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -249,5 +250,6 @@ int main(int argc, char** argv) {
     }
     director->reset();
     director->setRenderer(nullptr);
+    engine::HttpClient::destroyInstance();  // joins the worker before static objects go
     return status;
 }

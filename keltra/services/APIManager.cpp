@@ -1,0 +1,116 @@
+#include "keltra/services/APIManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
+#include "keltra/services/MsgpackHelper.h"
+
+namespace Keltra {
+
+namespace {
+
+constexpr std::size_t kExpectedUrls = 10;
+
+// The path only: a query may carry identifiers that do not belong in a log.
+std::string urlForLog(const std::string& url) {
+    auto cut = url.find_first_of("?#");
+    return cut == std::string::npos ? url : url.substr(0, cut);
+}
+
+}  // namespace
+
+APIManager* APIManager::getInstance() {
+    // Never released: requests in flight call back into it until the process ends.
+    static APIManager* instance = new APIManager();
+    return instance;
+}
+
+APIManager::APIManager(engine::HttpClient* client) : mClient(client) {
+    mRequestInfos.reserve(kExpectedUrls);
+}
+
+APIManager::~APIManager() {
+    *mAlive = false;
+}
+
+engine::HttpClient* APIManager::client() const {
+    return mClient ? mClient : engine::HttpClient::getInstance();
+}
+
+bool APIManager::requestGET(APIRequestListener* listener, int tag, const std::string& url,
+                            const std::vector<std::string>& headers) {
+    return send(listener, tag, url, false, nullptr, 0, headers);
+}
+
+bool APIManager::requestPOST(APIRequestListener* listener, int tag, const std::string& url, const char* body,
+                             std::size_t length, const std::vector<std::string>& headers) {
+    return send(listener, tag, url, true, body, length, headers);
+}
+
+bool APIManager::send(APIRequestListener* listener, int tag, const std::string& url, bool post,
+                      const char* body, std::size_t length, const std::vector<std::string>& headers) {
+    // A completion for an empty URL could never be matched, so the URL would stay blocked for good.
+    if (url.empty()) return false;
+    if (mRequestInfos.count(url)) return false;
+
+    engine::HttpRequest request;
+    request.setUrl(url);
+    request.setMethod(post ? engine::HttpRequest::Method::Post : engine::HttpRequest::Method::Get);
+    request.setHeaders(headers);
+    if (post && body && length > 0) request.setBody(body, length);
+    request.setCallback([this, alive = mAlive](engine::HttpClient* c, engine::HttpResponse* response) {
+        if (*alive) onRequestCompleted(c, response);
+    });
+
+    engine::HttpClient* http = client();
+    http->enableCookies();
+    http->send(std::move(request));
+
+    auto& info = mRequestInfos[url];
+    info = std::make_unique<RequestInfo>(RequestInfo{tag, listener});
+    return true;
+}
+
+void APIManager::onRequestCompleted(engine::HttpClient*, engine::HttpResponse* response) {
+    if (!response || !response->getRequest()) return;
+    const std::string url = response->getRequest()->getUrl();
+    if (url.empty()) return;
+    auto it = mRequestInfos.find(url);
+    if (it == mRequestInfos.end()) return;
+
+    // Copied out: the listener may send other requests, which can rehash the table.
+    const RequestInfo info = *it->second;
+    if (!response->isSucceeded()) {
+        engine::log(engine::LogLevel::Info, "API request to " + urlForLog(url) + " failed (status " +
+                                                std::to_string(response->getStatusCode()) + ")");
+    }
+    if (info.listener) {
+        if (response->isSucceeded()) {
+            info.listener->onAPIRequestSucceeded(info.tag, response);
+        } else {
+            info.listener->onAPIRequestFailed(info.tag, response);
+        }
+    }
+    mRequestInfos.erase(url);
+}
+
+void APIManager::removeListener(APIRequestListener* listener) {
+    for (auto& [url, info] : mRequestInfos) {
+        if (info->listener == listener) info->listener = nullptr;
+    }
+}
+
+engine::Value APIManager::getValueFromMsgpackResponse(const engine::HttpResponse* response) {
+    if (!response) return engine::Value();
+    const std::string& body = response->getBody();
+    engine::Value value;
+    std::string error;
+    if (!MsgpackHelper::decode(body.data(), body.size(), value, &error)) {
+        const engine::HttpRequest* request = response->getRequest();
+        engine::log(engine::LogLevel::Warning,
+                    "API response" + (request ? " from " + urlForLog(request->getUrl()) : std::string()) +
+                        " is not usable MessagePack (" + std::to_string(body.size()) + " bytes): " + error);
+    }
+    return value;
+}
+
+}  // namespace Keltra

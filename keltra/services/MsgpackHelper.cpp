@@ -1,0 +1,312 @@
+#include "keltra/services/MsgpackHelper.h"
+
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace Keltra {
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+using Packer = msgpack::packer<msgpack::sbuffer>;
+
+int low32(std::uint64_t v) {
+    return static_cast<int>(static_cast<std::uint32_t>(v));
+}
+
+void packRaw(Packer& pk, const char* data, std::size_t size) {
+    // Nothing this game packs comes near 4 GiB; refuse rather than write a wrong length.
+    if (size > std::numeric_limits<std::uint32_t>::max()) {
+        pk.pack_v4raw(0);
+        return;
+    }
+    const auto n = static_cast<std::uint32_t>(size);
+    pk.pack_v4raw(n);
+    pk.pack_v4raw_body(data, n);
+}
+
+void pack(Packer& pk, const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::None:
+            pk.pack_int(0);
+            return;
+        case Value::Type::Byte:
+            pk.pack_uint8(value.asByte());
+            return;
+        case Value::Type::Integer:
+            pk.pack_int(value.asInt());
+            return;
+        case Value::Type::Float:
+            pk.pack_float(value.asFloat());
+            return;
+        case Value::Type::Double:
+            pk.pack_double(value.asDouble());
+            return;
+        case Value::Type::Boolean:
+            if (value.asBool()) {
+                pk.pack_true();
+            } else {
+                pk.pack_false();
+            }
+            return;
+        case Value::Type::String:
+            packRaw(pk, value.asString().data(), value.asString().size());
+            return;
+        case Value::Type::Vector: {
+            const auto& v = value.asValueVector();
+            pk.pack_array(static_cast<std::uint32_t>(v.size()));
+            for (const Value& e : v)
+                pack(pk, e);
+            return;
+        }
+        case Value::Type::Map: {
+            const auto& m = value.asValueMap();
+            pk.pack_map(static_cast<std::uint32_t>(m.size()));
+            for (const auto& [key, v] : m) {
+                packRaw(pk, key.data(), key.size());
+                pack(pk, v);
+            }
+            return;
+        }
+        case Value::Type::IntKeyMap: {
+            const auto& m = value.asIntKeyMap();
+            pk.pack_map(static_cast<std::uint32_t>(m.size()));
+            char key[16];
+            for (const auto& [k, v] : m) {
+                int n = std::snprintf(key, sizeof key, "%d", k);
+                packRaw(pk, key, static_cast<std::size_t>(n));
+                pack(pk, v);
+            }
+            return;
+        }
+    }
+}
+
+// Returns false when the tree holds something a Value cannot represent.
+bool convert(const msgpack::object& o, Value& out, int depth) {
+    switch (o.type) {
+        case msgpack::type::NIL:
+            out = Value();
+            return true;
+        case msgpack::type::BOOLEAN:
+            out = Value(o.via.boolean);
+            return true;
+        case msgpack::type::POSITIVE_INTEGER:
+            out = Value(low32(o.via.u64));
+            return true;
+        case msgpack::type::NEGATIVE_INTEGER:
+            out = Value(low32(static_cast<std::uint64_t>(o.via.i64)));
+            return true;
+        case msgpack::type::FLOAT32:
+        case msgpack::type::FLOAT64:
+            out = Value(o.via.f64);
+            return true;
+        case msgpack::type::STR:
+            out = Value(std::string(o.via.str.ptr, o.via.str.size));
+            return true;
+        case msgpack::type::BIN:
+            out = Value(std::string(o.via.bin.ptr, o.via.bin.size));
+            return true;
+        case msgpack::type::ARRAY: {
+            if (depth >= MsgpackHelper::kMaxDepth) return false;
+            ValueVector v;
+            v.resize(o.via.array.size);
+            for (std::uint32_t i = 0; i < o.via.array.size; ++i) {
+                if (!convert(o.via.array.ptr[i], v[i], depth + 1)) return false;
+            }
+            out = Value(std::move(v));
+            return true;
+        }
+        case msgpack::type::MAP: {
+            if (depth >= MsgpackHelper::kMaxDepth) return false;
+            ValueMap m;
+            m.reserve(o.via.map.size);
+            for (std::uint32_t i = 0; i < o.via.map.size; ++i) {
+                const msgpack::object_kv& kv = o.via.map.ptr[i];
+                std::string key;
+                if (kv.key.type == msgpack::type::STR) {
+                    key.assign(kv.key.via.str.ptr, kv.key.via.str.size);
+                } else if (kv.key.type == msgpack::type::BIN) {
+                    key.assign(kv.key.via.bin.ptr, kv.key.via.bin.size);
+                } else {
+                    return false;
+                }
+                Value v;
+                if (!convert(kv.val, v, depth + 1)) return false;
+                m.insert_or_assign(std::move(key), std::move(v));
+            }
+            out = Value(std::move(m));
+            return true;
+        }
+        default:
+            out = Value();
+            return true;
+    }
+}
+
+// A parse visitor that builds Values directly. Mirrors convert() above; the two must agree.
+class ValueBuilder {
+public:
+    bool visit_nil() { return put(Value()); }
+    bool visit_boolean(bool v) { return put(Value(v)); }
+    bool visit_positive_integer(std::uint64_t v) { return put(Value(low32(v))); }
+    bool visit_negative_integer(std::int64_t v) { return put(Value(low32(static_cast<std::uint64_t>(v)))); }
+    bool visit_float32(float v) { return put(Value(static_cast<double>(v))); }
+    bool visit_float64(double v) { return put(Value(v)); }
+    bool visit_str(const char* v, std::uint32_t size) { return putBytes(v, size); }
+    bool visit_bin(const char* v, std::uint32_t size) { return putBytes(v, size); }
+    bool visit_ext(const char*, std::uint32_t) { return put(Value()); }
+
+    bool start_array(std::uint32_t n) {
+        if (!openFrame()) return false;
+        ValueVector v;
+        v.reserve(std::min<std::uint32_t>(n, kReserveCap));
+        mStack.push_back(Frame{Value(std::move(v)), false, {}});
+        return true;
+    }
+    bool start_array_item() { return true; }
+    bool end_array_item() { return true; }
+    bool end_array() { return closeFrame(); }
+
+    bool start_map(std::uint32_t n) {
+        if (!openFrame()) return false;
+        ValueMap m;
+        m.reserve(std::min<std::uint32_t>(n, kReserveCap));
+        mStack.push_back(Frame{Value(std::move(m)), false, {}});
+        return true;
+    }
+    bool start_map_key() {
+        mStack.back().inKey = true;
+        return true;
+    }
+    bool end_map_key() { return true; }
+    bool start_map_value() {
+        mStack.back().inKey = false;
+        return true;
+    }
+    bool end_map_value() { return true; }
+    bool end_map() { return closeFrame(); }
+
+    void parse_error(std::size_t, std::size_t) { setError("malformed MessagePack"); }
+    void insufficient_bytes(std::size_t, std::size_t) { setError("insufficient bytes"); }
+    bool referenced() const { return false; }
+    void set_referenced(bool) {}
+
+    bool done() const { return mHaveRoot && mStack.empty(); }
+    Value takeRoot() { return std::move(mRoot); }
+    const char* error() const { return mError ? mError : "malformed MessagePack"; }
+
+private:
+    // A length field only promises elements; memory beyond this is taken as they arrive.
+    static constexpr std::uint32_t kReserveCap = 1024;
+
+    struct Frame {
+        Value container;
+        bool inKey;
+        std::string key;
+    };
+
+    void setError(const char* e) {
+        if (!mError) mError = e;
+    }
+
+    bool openFrame() {
+        if (!mStack.empty() && mStack.back().inKey) {
+            setError("a map key is not a string");
+            return false;
+        }
+        if (mStack.size() >= static_cast<std::size_t>(MsgpackHelper::kMaxDepth)) {
+            setError("nested too deeply");
+            return false;
+        }
+        return true;
+    }
+
+    bool closeFrame() {
+        Value done = std::move(mStack.back().container);
+        mStack.pop_back();
+        return put(std::move(done));
+    }
+
+    bool putBytes(const char* data, std::uint32_t size) {
+        if (!mStack.empty() && mStack.back().inKey) {
+            mStack.back().key.assign(data, size);
+            return true;
+        }
+        return put(Value(std::string(data, size)));
+    }
+
+    bool put(Value v) {
+        if (mStack.empty()) {
+            mRoot = std::move(v);
+            mHaveRoot = true;
+            return true;
+        }
+        Frame& top = mStack.back();
+        if (top.inKey) {
+            setError("a map key is not a string");
+            return false;
+        }
+        if (top.container.getType() == Value::Type::Vector) {
+            top.container.asValueVector().push_back(std::move(v));
+        } else {
+            // A later duplicate key replaces the earlier one.
+            top.container.asValueMap().insert_or_assign(std::move(top.key), std::move(v));
+            top.key.clear();
+        }
+        return true;
+    }
+
+    std::vector<Frame> mStack;
+    Value mRoot;
+    bool mHaveRoot = false;
+    const char* mError = nullptr;
+};
+
+}  // namespace
+
+void MsgpackHelper::convertValueToMsgpackSBuffer(const engine::Value& value, msgpack::sbuffer& buffer) {
+    Packer pk(buffer);
+    pack(pk, value);
+}
+
+engine::Value MsgpackHelper::convertMsgpackToValue(const msgpack::object& object) {
+    Value out;
+    if (!convert(object, out, 0)) return Value();
+    return out;
+}
+
+bool MsgpackHelper::decode(const char* data, std::size_t size, engine::Value& out, std::string* error) {
+    out = Value();
+    ValueBuilder builder;
+    bool parsed = false;
+    const char* failure = nullptr;
+    try {
+        std::size_t offset = 0;
+        parsed = size > 0 && msgpack::parse(data, size, offset, builder) && builder.done();
+        if (!parsed) failure = size == 0 ? "empty body" : builder.error();
+    } catch (const std::bad_alloc&) {
+        failure = "out of memory";
+    } catch (const std::exception&) {
+        failure = "malformed MessagePack";
+    }
+    if (!parsed) {
+        if (error) *error = failure ? failure : "malformed MessagePack";
+        return false;
+    }
+    out = builder.takeRoot();
+    return true;
+}
+
+engine::Value MsgpackHelper::decode(const char* data, std::size_t size) {
+    Value out;
+    (void)decode(data, size, out);
+    return out;
+}
+
+}  // namespace Keltra

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "keltra/services/RapidjsonHelper.h"
+#include "keltra/services/ValueHelper.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using Keltra::RapidjsonHelper;
+using Keltra::ValueHelper;
+
+TEST(ValueHelperTest, GetIntAcceptsNumbersAndBooleansOnly) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Value value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"integer", Value(42), 42},
+        {"double truncated", Value(3.9), 3},
+        {"negative double towards zero", Value(-3.9), -3},
+        {"float truncated", Value(7.75f), 7},
+        {"true", Value(true), 1},
+        {"false", Value(false), 0},
+        {"digit string", Value("7"), -1},
+        {"null", Value(), -1},
+        {"map", Value(ValueMap{}), -1},
+        {"huge double saturates", Value(1e300), INT_MAX},
+        {"huge negative double saturates", Value(-1e300), INT_MIN},
+        {"NaN", Value(nan), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ValueMap map{{"k", c.value}};
+        EXPECT_EQ(ValueHelper::getInt(map, "k", -1), c.expected);
+        EXPECT_EQ(ValueHelper::toInt(c.value, -1), c.expected);
+    }
+    EXPECT_EQ(ValueHelper::getInt(ValueMap{}, "k", 9), 9);
+}
+
+TEST(ValueHelperTest, OtherReadersTakeOnlyTheirOwnKind) {
+    const ValueMap map{
+        {"flag", Value(true)},
+        {"one", Value(1)},
+        {"name", Value("zelvak")},
+        {"number", Value(5)},
+        {"inner", Value(ValueMap{{"a", Value(1)}})},
+        {"list", Value(ValueVector{Value(1), Value(2)})},
+    };
+    EXPECT_TRUE(ValueHelper::getBool(map, "flag", false));
+    EXPECT_FALSE(ValueHelper::getBool(map, "one", false)) << "an integer 1 is not a boolean";
+    EXPECT_TRUE(ValueHelper::getBool(map, "missing", true));
+
+    EXPECT_EQ(ValueHelper::getString(map, "name", "-"), "zelvak");
+    EXPECT_EQ(ValueHelper::getString(map, "number", "-"), "-");
+    EXPECT_EQ(ValueHelper::getString(map, "missing", "-"), "-");
+
+    EXPECT_EQ(ValueHelper::getMap(map, "inner"), (ValueMap{{"a", Value(1)}}));
+    EXPECT_TRUE(ValueHelper::getMap(map, "list").empty());
+    EXPECT_EQ(ValueHelper::getVector(map, "list").size(), 2u);
+    EXPECT_TRUE(ValueHelper::getVector(map, "inner").empty());
+
+    const ValueMap fallback{{"f", Value(0)}};
+    EXPECT_EQ(ValueHelper::toMap(map.at("inner"), fallback), (ValueMap{{"a", Value(1)}}));
+    EXPECT_EQ(ValueHelper::toMap(Value(3), fallback), fallback);
+    EXPECT_EQ(ValueHelper::toMap(Value(), fallback), fallback);
+}
+
+TEST(RapidjsonHelperTest, TypedMembersWithDefaults) {
+    rapidjson::Document doc;
+    doc.Parse(R"({"i": 12, "neg": -5, "big": 4294967297, "huge": 1e300, "f": 2.75, "nf": -2.75,
+                  "s": "text", "b": true, "n": null, "numstr": "8", "obj": {}})");
+    ASSERT_FALSE(doc.HasParseError());
+    struct IntCase {
+        const char* name;
+        int expected;
+    };
+    for (const IntCase& c :
+         {IntCase{"i", 12}, IntCase{"neg", -5}, IntCase{"big", 1}, IntCase{"huge", INT_MAX}, IntCase{"f", 2},
+          IntCase{"nf", -2}, IntCase{"s", -1}, IntCase{"b", -1}, IntCase{"n", -1}, IntCase{"numstr", -1},
+          IntCase{"missing", -1}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RapidjsonHelper::getInt(doc, c.name, -1), c.expected);
+    }
+    EXPECT_FLOAT_EQ(RapidjsonHelper::getFloat(doc, "f", 0), 2.75f);
+    EXPECT_FLOAT_EQ(RapidjsonHelper::getFloat(doc, "i", 0), 12.0f);
+    EXPECT_TRUE(std::isinf(RapidjsonHelper::getFloat(doc, "huge", 0)));
+    EXPECT_FLOAT_EQ(RapidjsonHelper::getFloat(doc, "s", 0.5f), 0.5f);
+    EXPECT_EQ(RapidjsonHelper::getString(doc, "s", "-"), "text");
+    EXPECT_EQ(RapidjsonHelper::getString(doc, "i", "-"), "-");
+    EXPECT_EQ(RapidjsonHelper::getString(doc, "n", "-"), "-");
+}
+
+TEST(RapidjsonHelperTest, NonObjectsGiveDefaults) {
+    rapidjson::Document doc;
+    doc.Parse("[1, 2]");
+    EXPECT_EQ(RapidjsonHelper::getInt(doc, "a", 4), 4);
+    EXPECT_EQ(RapidjsonHelper::getString(doc, "a", "d"), "d");
+    EXPECT_FLOAT_EQ(RapidjsonHelper::getFloat(doc, "a", 1.5f), 1.5f);
+}
+
+}  // namespace
