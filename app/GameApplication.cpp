@@ -4,7 +4,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/data/SoundNames.h"
 #include "game/scenes/opening/SplashScene.h"
+#include "keltra/services/SoundManager.h"
 
 namespace {
 constexpr float kDesignWidth = 720;
@@ -24,6 +26,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->getView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                  engine::ResolutionPolicy::FixedHeight);
 
+    // Process-lifetime singletons; the sound manager reads the stored sound settings here.
+    Keltra::SoundManager::getInstance();
+    Keltra::SoundManager::getInstance()->preloadSE(Fenwaro::ResourcesPath::SE::getTitleMenuSE());
+
     if (engine::Scene* scene = Fenwaro::Scenes::Opening::SplashScene::createWithSplash())
         director->runWithScene(scene);
     return true;
@@ -31,6 +37,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
+    // Music and effects are paused in the audio engine itself; the manager's state stays as it is.
+    Keltra::SoundManager::getInstance();
     auto* audio = engine::AudioEngine::getInstance();
     audio->pauseBackgroundMusic();
     audio->pauseAllEffects();
@@ -39,6 +47,7 @@ void GameApplication::applicationDidEnterBackground() {
 void GameApplication::applicationWillEnterForeground() {
     auto* director = engine::Director::getInstance();
     director->startAnimation();
+    Keltra::SoundManager::getInstance();
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
     // Effects come back later, with the scene running now; a scene replaced before then takes the
     // resume with it.

@@ -12,6 +12,7 @@
 
 #include "app/GameApplication.h"
 #include "desktop/demos/Demos.h"
+#include "engine/audio/sdl/SdlMixerAudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -209,6 +210,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Sound in a window; headless runs keep the engine's recording audio.
+    std::unique_ptr<engine::SdlMixerAudioEngine> audio;
+    if (!options.headless) {
+        audio = std::make_unique<engine::SdlMixerAudioEngine>();
+        engine::AudioEngine::setInstance(audio.get());
+    }
+
     GameApplication app;
     if (!app.applicationDidFinishLaunching()) return 1;
     if (!options.demo.empty()) {
@@ -251,5 +259,6 @@ int main(int argc, char** argv) {
     director->reset();
     director->setRenderer(nullptr);
     engine::HttpClient::destroyInstance();  // joins the worker before static objects go
+    engine::AudioEngine::setInstance(nullptr);
     return status;
 }

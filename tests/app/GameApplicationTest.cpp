@@ -1,17 +1,44 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "app/GameApplication.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/testing/TestApp.h"
+#include "keltra/services/SoundManager.h"
 #include "keltra/ui/ExitApp.h"
 
 using engine::testing::TestApp;
 
 namespace {
 
+// Settings in a temporary writable directory, so start-up reads no stored settings of this machine.
+struct SettingsSandbox {
+    SettingsSandbox() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fw-app-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        dir = pattern + "/";
+        engine::Files::getInstance().setWritablePath(dir);
+        engine::SettingsStore::getInstance().reset();
+        Keltra::SoundManager::destroyInstance();
+    }
+    ~SettingsSandbox() {
+        Keltra::SoundManager::destroyInstance();
+        engine::SettingsStore::getInstance().reset();
+        engine::Files::getInstance().setWritablePath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::string dir;
+};
+
 struct GameApplicationTest : ::testing::Test {
+    SettingsSandbox sandbox;
     TestApp app{engine::Size(1080, 2400)};
     engine::Director* director = engine::Director::getInstance();
     GameApplication game;
@@ -36,6 +63,19 @@ TEST_F(GameApplicationTest, StartUpConfiguresTheViewAndShowsTheSplash) {
     app.step();
     ASSERT_NE(app.scene(), nullptr);
     EXPECT_EQ(app.quadsNamed("texture/item_keltra_logo.png").size(), 1u);
+}
+
+TEST_F(GameApplicationTest, StartUpCreatesTheSoundManagerAndPreloadsTheTitleSounds) {
+    engine::SettingsStore::getInstance().setBool(Keltra::SoundManager::kBGMEnabledKey, false);
+    ASSERT_TRUE(game.applicationDidFinishLaunching());
+    EXPECT_EQ(app.audio().calls(),
+              (std::vector<std::string>{
+                  "preloadEffect sound/se/se45_titlestart.ogg", "preloadEffect sound/se/se38_tap.ogg",
+                  "preloadEffect sound/se/se39_return.ogg", "preloadEffect sound/se/se40_recovery.ogg",
+                  "preloadEffect sound/se/se41_scroll.ogg"}));
+    auto* sound = Keltra::SoundManager::getInstance();
+    EXPECT_FALSE(sound->isBGMEnabled()) << "the stored switches are read at start-up";
+    EXPECT_TRUE(director->getScheduler()->hasUpdate(sound));
 }
 
 TEST_F(GameApplicationTest, AnExistingViewIsKeptAndFixedHeightFollowsItsAspect) {
