@@ -1,7 +1,6 @@
 #include "engine/base/Ref.h"
 
 #include <atomic>
-#include <cassert>
 #include <vector>
 
 namespace engine {
@@ -20,16 +19,6 @@ Ref::Ref() {
 
 Ref::~Ref() {
     gLiveObjects.fetch_sub(1, std::memory_order_relaxed);
-}
-
-void Ref::retain() {
-    assert(mReferenceCount > 0);
-    ++mReferenceCount;
-}
-
-void Ref::release() {
-    assert(mReferenceCount > 0);
-    if (--mReferenceCount == 0) delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -13,8 +13,10 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
-    void release();
+    void retain() { ++mReferenceCount; }
+    void release() {
+        if (--mReferenceCount == 0) delete this;
+    }
     Ref* autorelease();
     int getReferenceCount() const { return mReferenceCount; }
 

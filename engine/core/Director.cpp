@@ -140,7 +140,7 @@ void Director::drawFrame(double dt) {
     if (mRenderer) {
         if (Scene* running = getRunningScene()) running->visit(mDrawContext, AffineTransform::identity());
         mDrawContext.finish(mDrawList);
-        mRenderer->present(mDrawList, getFrameInfo());
+        mRenderer->present(std::move(mDrawList), getFrameInfo());
     }
     AutoreleasePool::getInstance().drain();
 }

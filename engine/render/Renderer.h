@@ -79,6 +79,11 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void present(const DrawList& list, const FrameInfo& frame) = 0;
+    // The director hands over its list; a renderer that keeps the frame may take it without a copy.
+    // The list is left valid but unspecified.
+    virtual void present(DrawList&& list, const FrameInfo& frame) {
+        present(static_cast<const DrawList&>(list), frame);
+    }
 };
 
 // Keeps the last frame's commands for tests and for screenshots.
@@ -86,6 +91,11 @@ class HeadlessRenderer final : public Renderer {
 public:
     void present(const DrawList& list, const FrameInfo& frame) override {
         mLast = list;
+        mFrame = frame;
+        ++mFrames;
+    }
+    void present(DrawList&& list, const FrameInfo& frame) override {
+        mLast.commands.swap(list.commands);
         mFrame = frame;
         ++mFrames;
     }
