@@ -1,0 +1,137 @@
+#include "engine/scene/ControlSlider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Director.h"
+#include "engine/scene/DrawClip.h"
+
+namespace engine {
+
+ControlSlider* ControlSlider::create(Sprite* background, Sprite* progress, Sprite* thumb) {
+    auto* slider = new ControlSlider();
+    if (!slider->initWithSprites(background, progress, thumb)) {
+        slider->release();
+        return nullptr;
+    }
+    slider->autorelease();
+    return slider;
+}
+
+ControlSlider* ControlSlider::create(const std::string& backgroundFile, const std::string& progressFile,
+                                     const std::string& thumbFile) {
+    return create(Sprite::create(backgroundFile), Sprite::create(progressFile), Sprite::create(thumbFile));
+}
+
+bool ControlSlider::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint({0.5f, 0.5f});
+    mListener = EventListenerTouchOneByOne::create();
+    mListener->setSwallowTouches(true);
+    mListener->onTouchBegan = [this](Touch* touch, Event*) {
+        if (!mEnabled || !visibleWithAncestors()) return false;
+        const Vec2 p = convertToNodeSpace(touch->getLocation());
+        const Size s = getContentSize();
+        if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height) return false;
+        if (!TouchClipArea::reachable(this, touch->getLocation())) return false;
+        valueFromTouch(touch);
+        return true;
+    };
+    mListener->onTouchMoved = [this](Touch* touch, Event*) {
+        if (mEnabled) valueFromTouch(touch);
+    };
+    return true;
+}
+
+bool ControlSlider::initWithSprites(Sprite* background, Sprite* progress, Sprite* thumb) {
+    if (!background || !progress || !thumb || !init()) return false;
+    mBackground = background;
+    mProgress = progress;
+    mThumb = thumb;
+    addChild(background, 0);
+    addChild(progress, 1);
+    addChild(thumb, 2);
+    setContentSize(background->getContentSize());
+    layout();
+    return true;
+}
+
+void ControlSlider::onEnter() {
+    Node::onEnter();
+    if (!mListener->isRegistered())
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mListener.get(),
+                                                                                              this);
+}
+
+float ControlSlider::getProgress() const {
+    if (!(mMaximum > mMinimum)) return 0;
+    return std::clamp((mValue - mMinimum) / (mMaximum - mMinimum), 0.0f, 1.0f);
+}
+
+void ControlSlider::setValue(float value) {
+    if (std::isnan(value)) value = mMinimum;
+    mValue = std::clamp(value, mMinimum, std::max(mMinimum, mMaximum));
+    layout();
+}
+
+void ControlSlider::setMinimumValue(float value) {
+    if (std::isnan(value)) return;
+    mMinimum = value;
+    mMaximum = std::max(mMaximum, mMinimum);
+    setValue(mValue);
+}
+
+void ControlSlider::setMaximumValue(float value) {
+    if (std::isnan(value)) return;
+    mMaximum = value;
+    mMinimum = std::min(mMinimum, mMaximum);
+    setValue(mValue);
+}
+
+void ControlSlider::layout() {
+    if (!mProgress) return;
+    const Size s = getContentSize();
+    mBackground->setAnchorPoint({0.5f, 0.5f});
+    mBackground->setPosition(s.width / 2, s.height / 2);
+    mProgress->setAnchorPoint({0, 0.5f});
+    mProgress->setPosition(0, s.height / 2);
+    mThumb->setPosition(s.width * getProgress(), s.height / 2);
+}
+
+void ControlSlider::valueFromTouch(const Touch* touch) {
+    const float width = getContentSize().width;
+    if (width <= 0) return;
+    const float x = convertToNodeSpace(touch->getLocation()).x;
+    const float before = mValue;
+    setValue(mMinimum + std::clamp(x / width, 0.0f, 1.0f) * (mMaximum - mMinimum));
+    if (mValue != before && mOnChange) mOnChange(this);
+}
+
+bool ControlSlider::visibleWithAncestors() const {
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+void ControlSlider::visit(DrawContext& context, const AffineTransform& parentTransform) {
+    if (!isVisible()) return;
+    const AffineTransform world = parentTransform * getNodeToParentTransform();
+    for (Node* child : getChildren()) {
+        if (child != mProgress.get()) {
+            child->visit(context, world);
+            continue;
+        }
+        const float fraction = getProgress();
+        if (fraction <= 0 || !child->isVisible()) continue;
+        const Size ps = child->getContentSize();
+        const AffineTransform toWorld = world * child->getNodeToParentTransform();
+        const Vec2 a = toWorld.apply({0, 0}), b = toWorld.apply({ps.width * fraction, ps.height});
+        const Vec2 c = toWorld.apply({0, ps.height}), d = toWorld.apply({ps.width * fraction, 0});
+        const float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
+        const float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
+        drawclip::visitClipped(context, Rect(x0, y0, x1 - x0, y1 - y0), child->getGlobalZOrder(),
+                               [&](DrawContext& inner) { child->visit(inner, world); });
+    }
+}
+
+}  // namespace engine
