@@ -1,11 +1,78 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "desktop/demos/Demos.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "keltra/ui/MessageDialog.h"
+#include "keltra/ui/YesNoDialog.h"
 
 namespace demos {
 
-// Filled in with the dialog screens.
+namespace {
+
+const char* const kPane = "pane_common_009.png";
+const char* const kButton = "btn_006_normal.png";
+const char* const kFont = "fonts/mplus-1c-heavy.ttf";
+
+// The packaged dialog art is not part of this build; stand-ins drawn here show the nine-slices at work
+// instead of placeholder boxes. Real frames, when present, win.
+void registerStandInFrame(const char* name, int w, int h, float radius, engine::Color4B fill,
+                          engine::Color4B edge, float edgeWidth) {
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    if (frames.getSpriteFrameByName(name)) return;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Distance outside a rectangle inset by the radius: a rounded box.
+            const float cx = std::clamp(x + 0.5f, radius, w - radius);
+            const float cy = std::clamp(y + 0.5f, radius, h - radius);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            const float coverage = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+            const engine::Color4B c = d > radius - edgeWidth ? edge : fill;
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b;
+            p[3] = static_cast<std::uint8_t>(std::lround(c.a * coverage));
+        }
+    }
+    engine::Texture* texture =
+        engine::Texture::createWithPixels(w, h, std::move(px), std::string("demo:") + name);
+    if (!texture) return;
+    const engine::Size size(static_cast<float>(w), static_cast<float>(h));
+    frames.addSpriteFrame(
+        engine::SpriteFrame::create(texture, engine::Rect({0, 0}, size), false, {}, size, name), name);
+}
+
+}  // namespace
+
+// The first scene's look (white, the logo in the middle) with the game's message dialog above the
+// middle and its yes/no dialog below it, dressed as the game dresses them.
 engine::Scene* makeDialogDemo() {
-    return engine::Scene::create();
+    registerStandInFrame(kPane, 111, 111, 24, {36, 44, 84, 240}, {214, 186, 120, 255}, 6);
+    registerStandInFrame(kButton, 200, 72, 20, {60, 130, 210, 255}, {20, 60, 120, 255}, 4);
+
+    engine::Scene* scene = engine::Scene::create();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    scene->addChild(engine::LayerColor::create({255, 255, 255, 255}));
+    engine::Sprite* logo = engine::Sprite::create("texture/item_keltra_logo.png");
+    logo->setPosition(win.width / 2, win.height / 2);
+    scene->addChild(logo);
+
+    Keltra::MessageDialog::show(scene, {win.width / 2, win.height * 0.7f}, kPane, kButton, 37, kFont,
+                                "お知らせ", "通信環境が良いところで再度お試しください。", "OK", 48, 32, 32,
+                                "sound/se/se38_tap", [] { FW_LOGI("demo: OK"); });
+    Keltra::YesNoDialog::show(
+        scene, {win.width / 2, win.height * 0.3f}, kPane, kButton, kButton, 37, kFont, "確認",
+        "タイトル画面に戻りますか？", "はい", "いいえ", 48, 32, 32, "sound/se/se38_tap",
+        "sound/se/se39_return", [] { FW_LOGI("demo: yes"); }, [] { FW_LOGI("demo: no"); }, true, false);
+    return scene;
 }
 
 }  // namespace demos
