@@ -99,4 +99,22 @@ float Dialog::maxTextWidth() {
     return 0.75f * engine::Director::getInstance()->getWinSize().width;
 }
 
+engine::Size Dialog::layoutTextBox(engine::Scale9Sprite* background, engine::Label* title,
+                                   engine::Label* message, float contentWidth, float buttonHeight, float mx,
+                                   float my) {
+    const float width = contentWidth + 2 * my;
+    message->setDimensions(contentWidth, 0);
+    const float messageHeight = message->getContentSize().height;
+    message->setDimensions(contentWidth, messageHeight);
+
+    const float titleHeight = title->getContentSize().height;
+    const float height = 2 * mx + 1.4f * titleHeight + messageHeight + 1.4f * buttonHeight;
+    background->setPreferredSize({width, height});
+    title->setPosition(width / 2, height - mx - 0.7f * titleHeight);
+    message->setPosition(width / 2, height - mx - 1.4f * titleHeight - 0.5f * messageHeight);
+    background->addChild(title);
+    background->addChild(message);
+    return {width, height};
+}
+
 }  // namespace Keltra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <functional>
 #include <string>
 
@@ -46,6 +48,12 @@ protected:
                                                   float& my);
     // 0.75 x the window width: the widest a dialog's text may be.
     static float maxTextWidth();
+    // Lays out the text part shared by the message and yes/no dialogs: the message wrapped at
+    // `contentWidth`, the background sized for the title, the message and a button row `buttonHeight`
+    // tall, with the title and message placed and added. Returns the background's size.
+    static engine::Size layoutTextBox(engine::Scale9Sprite* background, engine::Label* title,
+                                      engine::Label* message, float contentWidth, float buttonHeight,
+                                      float mx, float my);
 
     static constexpr float kShowDelay = 0.01f;
     static constexpr float kHideTail = 0.25f;

@@ -59,22 +59,10 @@ bool MessageDialog::initWithValues(const std::string& backgroundFrame, const std
     const float titleWidth = mTitleLabel->getContentSize().width;
     float contentWidth = message.empty() ? w0 : mMessageLabel->getContentSize().width;
     contentWidth = std::min(std::max(contentWidth, titleWidth), w0);
-    const float width = contentWidth + 2 * my;
-
-    mMessageLabel->setDimensions(contentWidth, 0);
-    const float messageHeight = mMessageLabel->getContentSize().height;
-    mMessageLabel->setDimensions(contentWidth, messageHeight);
-
-    const float titleHeight = mTitleLabel->getContentSize().height;
     const float buttonHeight = mButton->getContentSize().height;
-    const float height = 2 * mx + 1.4f * titleHeight + messageHeight + 1.4f * buttonHeight;
-    mBackground->setPreferredSize({width, height});
-
-    mTitleLabel->setPosition(width / 2, height - mx - 0.7f * titleHeight);
-    mMessageLabel->setPosition(width / 2, height - mx - 1.4f * titleHeight - 0.5f * messageHeight);
-    mButton->setPosition(width / 2, mx + 0.7f * buttonHeight);
-    mBackground->addChild(mTitleLabel);
-    mBackground->addChild(mMessageLabel);
+    const engine::Size box =
+        layoutTextBox(mBackground, mTitleLabel, mMessageLabel, contentWidth, buttonHeight, mx, my);
+    mButton->setPosition(box.width / 2, mx + 0.7f * buttonHeight);
     mBackground->addChild(mButton);
     mBackground->setPosition(0, 0);
     addChild(mBackground);

@@ -71,23 +71,11 @@ bool YesNoDialog::initWithValues(const std::string& backgroundFrame, const std::
     contentWidth = std::max(contentWidth, mTitleLabel->getContentSize().width);
     contentWidth = std::max(contentWidth, message.empty() ? w0 : mMessageLabel->getContentSize().width);
     contentWidth = std::min(contentWidth, w0);
-    const float width = contentWidth + 2 * my;
-
-    mMessageLabel->setDimensions(contentWidth, 0);
-    const float messageHeight = mMessageLabel->getContentSize().height;
-    mMessageLabel->setDimensions(contentWidth, messageHeight);
-
-    const float titleHeight = mTitleLabel->getContentSize().height;
     const float buttonHeight = mYesButton->getContentSize().height;
-    const float height = 2 * mx + 1.4f * titleHeight + messageHeight + 1.4f * buttonHeight;
-    mBackground->setPreferredSize({width, height});
-
-    mTitleLabel->setPosition(width / 2, height - mx - 0.7f * titleHeight);
-    mMessageLabel->setPosition(width / 2, height - mx - 1.4f * titleHeight - 0.5f * messageHeight);
-    mYesButton->setPosition(0.3f * width, mx + 0.7f * buttonHeight);
-    mNoButton->setPosition(0.7f * width, mx + 0.7f * buttonHeight);
-    mBackground->addChild(mTitleLabel);
-    mBackground->addChild(mMessageLabel);
+    const engine::Size box =
+        layoutTextBox(mBackground, mTitleLabel, mMessageLabel, contentWidth, buttonHeight, mx, my);
+    mYesButton->setPosition(0.3f * box.width, mx + 0.7f * buttonHeight);
+    mNoButton->setPosition(0.7f * box.width, mx + 0.7f * buttonHeight);
     mBackground->addChild(mYesButton);
     mBackground->addChild(mNoButton);
     mBackground->setPosition(0, 0);
