@@ -1,0 +1,147 @@
+#include "keltra/services/Downloader.h"
+
+#include <cctype>
+#include <vector>
+
+#include "crypto/MD5.h"
+#include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
+#include "keltra/services/FileUtils.h"
+
+namespace Keltra {
+
+namespace {
+
+constexpr std::size_t kExpectedUrls = 10;
+
+// The path only: a query may carry identifiers that do not belong in a log.
+std::string urlForLog(const std::string& url) {
+    const auto cut = url.find_first_of("?#");
+    return cut == std::string::npos ? url : url.substr(0, cut);
+}
+
+// Lists publish lower-case digests; an upper-case one names the same bytes.
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The digest of what the file holds once decrypted with `key`, or as stored without one.
+std::string storedDigest(const std::string& path, const std::string& key) {
+    FileUtils* files = FileUtils::getInstance();
+    if (key.empty()) return files->getMD5InWD(path);
+    std::vector<std::uint8_t> data;
+    if (!files->readDataFromFileInWDWithBlowfish(path, key, data)) return {};
+    return MD5::hexdigestOf(data.data(), data.size());
+}
+
+}  // namespace
+
+Downloader* Downloader::getInstance() {
+    // Never released: downloads in flight call back into it until the process ends.
+    static Downloader* instance = new Downloader();
+    return instance;
+}
+
+Downloader::Downloader(engine::HttpClient* client) : mClient(client) {
+    mRequestInfos.reserve(kExpectedUrls);
+}
+
+Downloader::~Downloader() {
+    *mAlive = false;
+}
+
+engine::HttpClient* Downloader::client() const {
+    return mClient ? mClient : engine::HttpClient::getInstance();
+}
+
+bool Downloader::downloadAndSave(DownloaderListener* listener, int tag, const std::string& url,
+                                 const std::string& digest, const std::string& savePath,
+                                 const std::string& key) {
+    // A completion for an empty URL could never be matched, so the URL would stay blocked for good.
+    if (url.empty()) return false;
+    if (mRequestInfos.count(url)) return false;
+    // Save paths may come from a downloaded list; one that leaves the writable directory is not fetched.
+    if (!savePath.empty() && !FileUtils::getFullPathInWD(savePath)) return false;
+
+    engine::HttpRequest request;
+    request.setUrl(url);
+    request.setMethod(engine::HttpRequest::Method::Get);
+    request.setCallback([this, alive = mAlive](engine::HttpClient* c, engine::HttpResponse* response) {
+        if (*alive) onDownlaodCompleted(c, response);
+    });
+    client()->send(std::move(request));
+
+    mRequestInfos[url] = RequestInfo{tag, listener, lowerCase(digest), savePath, key};
+    return true;
+}
+
+bool Downloader::download(DownloaderListener* listener, int tag, const std::string& url,
+                          const std::string& digest) {
+    return downloadAndSave(listener, tag, url, digest, {}, {});
+}
+
+void Downloader::onDownlaodCompleted(engine::HttpClient*, engine::HttpResponse* response) {
+    if (!response || !response->getRequest()) return;
+    const std::string url = response->getRequest()->getUrl();
+    if (url.empty()) return;
+    auto it = mRequestInfos.find(url);
+    if (it == mRequestInfos.end()) return;
+
+    // Removed before any listener runs, so a listener may start this URL again.
+    const RequestInfo info = std::move(it->second);
+    mRequestInfos.erase(it);
+
+    if (!info.listener) return;
+    // The HTTP client has already logged why a transfer failed.
+    if (!response->isSucceeded()) {
+        info.listener->onDownloadFailed(info.tag, response);
+    } else if (info.savePath.empty()) {
+        info.listener->onDownloadSucceeded(info.tag, response);
+    } else if (saveDataFromResponse(response, info)) {
+        info.listener->onDownloadSucceeded(info.tag, response);
+    } else {
+        info.listener->onDownloadDataSaveFailed(info.tag, response);
+    }
+}
+
+bool Downloader::saveDataFromResponse(engine::HttpResponse* response, const RequestInfo& info) {
+    if (!response) return false;
+    const std::string& body = response->getBody();
+    const std::string where = response->getRequest() ? urlForLog(response->getRequest()->getUrl()) : "";
+
+    if (!info.digest.empty()) {
+        const std::string actual = MD5::hexdigestOf(body.data(), body.size());
+        if (actual != info.digest) {
+            FW_LOGW("Download of " + where + " does not match its digest (expected " + info.digest +
+                    ", got " + actual + "); nothing was stored");
+            return false;
+        }
+    }
+
+    FileUtils* files = FileUtils::getInstance();
+    const bool written = info.key.empty() ? files->saveDataToFile(info.savePath, body.data(), body.size())
+                                          : files->saveDataToFileWithBlowfish(info.savePath, info.key,
+                                                                              body.data(), body.size());
+    if (!written) {
+        // The save is atomic: a failed one stored nothing and left any earlier file as it was.
+        FW_LOGW("Download of " + where + " could not be stored as " + info.savePath);
+        return false;
+    }
+    // Without an expected digest there is nothing to compare the stored file with.
+    if (info.digest.empty()) return true;
+    if (storedDigest(info.savePath, info.key) == info.digest) return true;
+
+    FW_LOGW("Stored download " + info.savePath + " does not match its digest; removed");
+    files->removeFileWithinWD(info.savePath);
+    return false;
+}
+
+void Downloader::removeListener(DownloaderListener* listener) {
+    for (auto& [url, info] : mRequestInfos) {
+        if (info.listener == listener) info.listener = nullptr;
+    }
+}
+
+}  // namespace Keltra
