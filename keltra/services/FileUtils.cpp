@@ -68,7 +68,7 @@ void stripPadding(Bytes& bytes) {
     for (std::size_t i = bytes.size() - n; i < bytes.size(); ++i) {
         if (static_cast<unsigned char>(bytes[i]) != n) return;
     }
-    bytes.resize(bytes.size() - n);
+    bytes.erase(bytes.end() - n, bytes.end());
 }
 
 // An atlas description stored as it was packed starts with its XML declaration or root element.

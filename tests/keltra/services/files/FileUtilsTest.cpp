@@ -169,7 +169,8 @@ TEST_F(FileUtilsTest, LeadingSlashNamesTheSameFileAndDigestsReadTheStoredBytes) 
 TEST_F(FileUtilsTest, PathsThatLeaveTheWritableDirectoryAreRefusedByEveryOperation) {
     writeFile(mRoot / "outside.txt", "keep");
     writeFile(wd("inside.txt"), "keep");
-    const std::string absolute = "/" + (mRoot / "outside.txt");  // still absolute after one "/" goes
+    std::string absolute = "/";  // still absolute after one "/" goes
+    absolute += mRoot / "outside.txt";
     const std::vector<std::string> refused = {
         "../outside.txt",
         "a/../../outside.txt",
