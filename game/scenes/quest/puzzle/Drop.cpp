@@ -222,7 +222,8 @@ engine::Color3B Drop::trackBeamColor(Element element) {
 
 void Drop::enableGlobalZOrder(int z) {
     mGlobalZ = z;
-    const auto at = [z](int offset) { return z == 0 ? 0.0f : static_cast<float>(z + offset); };
+    mGlobalZEnabled = true;
+    const auto at = [z](int offset) { return static_cast<float>(z + offset); };
     mBase->setGlobalZOrder(at(0));
     mBeam->setGlobalZOrder(at(1));
     mOverlay->setGlobalZOrder(at(2));
@@ -230,6 +231,13 @@ void Drop::enableGlobalZOrder(int z) {
     mStone->setGlobalZOrder(at(3));
     // Not in the original layering, but a flash left at 0 would vanish under every raised bead.
     mFlash->setGlobalZOrder(at(3));
+}
+
+void Drop::disableGlobalZOrder() {
+    mGlobalZ = 0;
+    mGlobalZEnabled = false;
+    for (engine::Sprite* part : {mBase, mBeam, mOverlay, mHeart, mStone, mFlash})
+        part->setGlobalZOrder(0);
 }
 
 bool Drop::isValidOption(int option) const {

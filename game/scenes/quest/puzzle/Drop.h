@@ -46,11 +46,12 @@ public:
     static engine::Color3B comboColor(Element element);
     static engine::Color3B trackBeamColor(Element element);
 
-    // Base picture z, beam z + 1, overlay z + 2, badge, stone and flash z + 3; 0 turns it off.
+    // Base picture z, beam z + 1, overlay z + 2, badge, stone and flash z + 3, also for z = 0.
     void enableGlobalZOrder(int z);
-    void disableGlobalZOrder() { enableGlobalZOrder(0); }
+    // Every part back to global Z 0.
+    void disableGlobalZOrder();
     // Global Z for things laid over the bead (rings), 0 while the layering is off.
-    float getTopGlobalZOrder() const { return mGlobalZ == 0 ? 0.0f : static_cast<float>(mGlobalZ + 3); }
+    float getTopGlobalZOrder() const { return mGlobalZEnabled ? static_cast<float>(mGlobalZ + 3) : 0.0f; }
 
     // Option 0 is the heart (its badge shows while set); option 1 is a flag without a look. Options
     // past these are ignored.
@@ -107,6 +108,7 @@ private:
     int mTargetY = -1;
     engine::Vec2 mVelocity;
     int mGlobalZ = 0;
+    bool mGlobalZEnabled = false;
 
     engine::Layer* mContainer = nullptr;
     engine::Sprite* mBase = nullptr;

@@ -371,6 +371,8 @@ void PuzzleLayer::darken(bool dark) {
 void PuzzleLayer::setDropGlobalZOrder(int base) {
     mDropZBase = base;
     mComboLabelZ = base + 5;
+    // The timer takes its level at once; the beads only while the layering is on.
+    if (mSwipeTimer) mSwipeTimer->enableGlobalZOrder(base + 4);
     if (mGlobalZEnabled) enableDropGlobalZOrder();
 }
 

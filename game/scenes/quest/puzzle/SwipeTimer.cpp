@@ -83,7 +83,12 @@ void SwipeTimer::hide(float seconds) {
 
 void SwipeTimer::enableGlobalZOrder(int z) {
     mFrame->setGlobalZOrder(static_cast<float>(z));
-    setGlobalZRecursive(mGauge, z == 0 ? 0.0f : static_cast<float>(z + 1));
+    setGlobalZRecursive(mGauge, static_cast<float>(z + 1));
+}
+
+void SwipeTimer::disableGlobalZOrder() {
+    mFrame->setGlobalZOrder(0);
+    setGlobalZRecursive(mGauge, 0);
 }
 
 }  // namespace Fenwaro::Scenes::Quest

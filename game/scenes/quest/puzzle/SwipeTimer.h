@@ -25,9 +25,10 @@ public:
     void show(float seconds);
     // Bar white; hidden at once for a duration that is not positive, else after fading out.
     void hide(float seconds);
-    // Frame at z, the bar and its parts at z + 1; 0 turns it off.
+    // Frame at z, the bar and its parts at z + 1, also for z = 0.
     void enableGlobalZOrder(int z);
-    void disableGlobalZOrder() { enableGlobalZOrder(0); }
+    // Frame and bar back to global Z 0.
+    void disableGlobalZOrder();
 
     // The flicker colour for a remaining time under a second.
     static engine::Color3B tintFor(float ms);

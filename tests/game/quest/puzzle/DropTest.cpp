@@ -200,17 +200,23 @@ TEST_F(DropTest, OnlyTheHeartOptionShows) {
 
 TEST_F(DropTest, GlobalZLayersThePartsAboveTheBase) {
     Drop* d = add(0);
-    d->enableGlobalZOrder(5);
-    EXPECT_EQ(d->getBaseSprite()->getGlobalZOrder(), 5);
-    EXPECT_EQ(d->getTrackBeam()->getGlobalZOrder(), 6);
-    EXPECT_EQ(d->getOverlaySprite()->getGlobalZOrder(), 7);
-    EXPECT_EQ(d->getHeartSprite()->getGlobalZOrder(), 8);
-    EXPECT_EQ(d->getStoneSprite()->getGlobalZOrder(), 8);
-    d->disableGlobalZOrder();
-    for (engine::Node* part :
-         std::initializer_list<engine::Node*>{d->getBaseSprite(), d->getTrackBeam(), d->getOverlaySprite(),
-                                              d->getHeartSprite(), d->getStoneSprite()})
-        EXPECT_EQ(part->getGlobalZOrder(), 0);
+    // A base of 0 still layers the parts above it; only disabling puts them all back to 0.
+    for (int z : {5, 0}) {
+        SCOPED_TRACE(z);
+        d->enableGlobalZOrder(z);
+        EXPECT_EQ(d->getBaseSprite()->getGlobalZOrder(), z);
+        EXPECT_EQ(d->getTrackBeam()->getGlobalZOrder(), z + 1);
+        EXPECT_EQ(d->getOverlaySprite()->getGlobalZOrder(), z + 2);
+        EXPECT_EQ(d->getHeartSprite()->getGlobalZOrder(), z + 3);
+        EXPECT_EQ(d->getStoneSprite()->getGlobalZOrder(), z + 3);
+        EXPECT_EQ(d->getTopGlobalZOrder(), z + 3);
+        d->disableGlobalZOrder();
+        for (engine::Node* part : std::initializer_list<engine::Node*>{
+                 d->getBaseSprite(), d->getTrackBeam(), d->getOverlaySprite(), d->getHeartSprite(),
+                 d->getStoneSprite()})
+            EXPECT_EQ(part->getGlobalZOrder(), 0);
+        EXPECT_EQ(d->getTopGlobalZOrder(), 0);
+    }
 }
 
 TEST_F(DropTest, DarkenTintsThePicturesAndBrightenTakesLonger) {

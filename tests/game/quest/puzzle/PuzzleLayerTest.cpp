@@ -275,8 +275,14 @@ TEST_F(PuzzleLayerTest, ForcedPathOnlyLetsItsFirstCellStart) {
 }
 
 TEST_F(PuzzleLayerTest, GlobalZLayeringFollowsTheTurn) {
-    deal(kThreeRuns);
+    deal(kThreeRuns, /*start=*/false);
     Drop* d = board->getDrop(5, 4);
+    // Setting the base places the timer at once; the beads rise only when the turn starts.
+    board->setDropGlobalZOrder(2);
+    EXPECT_EQ(board->getSwipeTimer()->getFrameSprite()->getGlobalZOrder(), 6);
+    EXPECT_EQ(d->getBaseSprite()->getGlobalZOrder(), 0);
+    board->setDropGlobalZOrder(1);
+    ASSERT_TRUE(board->startPuzzle());
     EXPECT_EQ(d->getBaseSprite()->getGlobalZOrder(), 1);
     EXPECT_EQ(d->getTrackBeam()->getGlobalZOrder(), 2);
     EXPECT_EQ(d->getOverlaySprite()->getGlobalZOrder(), 3);

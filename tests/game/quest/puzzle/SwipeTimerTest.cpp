@@ -90,13 +90,16 @@ TEST_F(SwipeTimerTest, ShowFadesInFullAndHideFadesOut) {
 }
 
 TEST_F(SwipeTimerTest, GlobalZPutsTheBarAboveItsFrame) {
-    timer->enableGlobalZOrder(5);
-    EXPECT_EQ(timer->getFrameSprite()->getGlobalZOrder(), 5);
-    EXPECT_EQ(timer->getGauge()->getGlobalZOrder(), 6);
-    EXPECT_EQ(timer->getGauge()->getProgressSprite()->getGlobalZOrder(), 6);
-    timer->disableGlobalZOrder();
-    EXPECT_EQ(timer->getFrameSprite()->getGlobalZOrder(), 0);
-    EXPECT_EQ(timer->getGauge()->getProgressSprite()->getGlobalZOrder(), 0);
+    for (int z : {5, 0}) {
+        SCOPED_TRACE(z);
+        timer->enableGlobalZOrder(z);
+        EXPECT_EQ(timer->getFrameSprite()->getGlobalZOrder(), z);
+        EXPECT_EQ(timer->getGauge()->getGlobalZOrder(), z + 1);
+        EXPECT_EQ(timer->getGauge()->getProgressSprite()->getGlobalZOrder(), z + 1);
+        timer->disableGlobalZOrder();
+        EXPECT_EQ(timer->getFrameSprite()->getGlobalZOrder(), 0);
+        EXPECT_EQ(timer->getGauge()->getProgressSprite()->getGlobalZOrder(), 0);
+    }
 }
 
 }  // namespace
