@@ -81,6 +81,12 @@ public:
     const std::string& getCurrentBGM() const { return mCurrentBGM; }
     bool isBGMStarted() const { return mIsBGMStarted; }
     bool isBGMLoop() const { return mIsBGMLoop; }
+    // For screens that switch music off and on themselves: they set what is remembered, nothing plays.
+    void setCurrentBGM(const std::string& name, bool loop) {
+        mCurrentBGM = name;
+        mIsBGMLoop = loop;
+    }
+    void setBGMStarted(bool started) { mIsBGMStarted = started; }
     int getFadeState() const { return mFadeState; }
 
     // The file handed to the audio engine: ".ogg" appended when the name has no dot anywhere.
