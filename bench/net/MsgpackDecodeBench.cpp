@@ -1,7 +1,9 @@
 // Decoding a large server answer into Values, beside the MessagePack library's own unpack into its
-// object tree. Prints how many times the library's time our decode takes.
+// object tree. Prints how many times the library's time our decode takes; on a shared machine run it
+// with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <msgpack.hpp>
@@ -77,23 +79,56 @@ void BM_UnpackThenConvert(benchmark::State& state) {
 }
 BENCHMARK(BM_UnpackThenConvert);
 
+// Copying a decoded answer and dropping the copy, as screens that keep a response around do.
+void BM_CopyAndDestroy(benchmark::State& state) {
+    const Value decoded = Keltra::MsgpackHelper::decode(sampleBody().data(), sampleBody().size());
+    for (auto _ : state) {
+        Value copy = decoded;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_CopyAndDestroy);
+
+// Looking fields up in every record, as the response handlers do.
+void BM_ReadFields(benchmark::State& state) {
+    const Value decoded = Keltra::MsgpackHelper::decode(sampleBody().data(), sampleBody().size());
+    for (auto _ : state) {
+        long long sum = 0;
+        for (const Value& c : decoded["data"]["user_zelvaks"].asValueVector())
+            sum += c["id"].asInt() + c["level"].asInt() + c["created_at"].asString().size();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ReadFields);
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Plain text: the output goes to logs more often than to a terminal.
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
 
+    // The fastest repetition: on a busy machine the others mostly measure the neighbours. With only
+    // aggregates reported, the median.
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            mTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const double t = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration) {
+                auto [it, inserted] = mFastest.try_emplace(r.run_name.function_name, t);
+                if (!inserted) it->second = std::min(it->second, t);
+            } else if (r.aggregate_name == "median") {
+                mMedian[r.run_name.function_name] = t;
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double time(const std::string& name) const {
-        auto it = mTimes.find(name);
-        return it == mTimes.end() ? 0 : it->second;
+        if (auto it = mFastest.find(name); it != mFastest.end()) return it->second;
+        auto it = mMedian.find(name);
+        return it == mMedian.end() ? 0 : it->second;
     }
 
 private:
-    std::map<std::string, double> mTimes;
+    std::map<std::string, double> mFastest;
+    std::map<std::string, double> mMedian;
 };
 
 }  // namespace

@@ -142,6 +142,10 @@ Value::Value(std::string v) : mType(Type::String) {
     new (&mField.string) std::string(std::move(v));
 }
 
+Value::Value(std::string_view v) : mType(Type::String) {
+    new (&mField.string) std::string(v);
+}
+
 Value::Value(ValueVector v) : mType(Type::Vector) {
     mField.vector = new ValueVector(std::move(v));
 }
@@ -156,10 +160,6 @@ Value::Value(ValueMapIntKey v) : mType(Type::IntKeyMap) {
 
 Value::Value(const Value& other) : mType(Type::None) {
     copyFrom(other);
-}
-
-Value::Value(Value&& other) noexcept : mType(Type::None) {
-    moveFrom(other);
 }
 
 Value& Value::operator=(const Value& other) {
@@ -182,6 +182,13 @@ Value& Value::operator=(Value&& other) noexcept {
 }
 
 void Value::clear() noexcept {
+    release();
+    mType = Type::None;
+    mField.integer = 0;
+}
+
+// Frees what the value owns and leaves its fields stale; clear() or the destructor follow.
+void Value::release() noexcept {
     switch (mType) {
         case Type::String:
             mField.string.~basic_string();
@@ -198,8 +205,6 @@ void Value::clear() noexcept {
         default:
             break;
     }
-    mType = Type::None;
-    mField.integer = 0;
 }
 
 void Value::copyFrom(const Value& other) {
@@ -238,44 +243,10 @@ void Value::copyFrom(const Value& other) {
     mType = other.mType;
 }
 
-// Precondition: this value is None.
-void Value::moveFrom(Value& other) noexcept {
-    if (other.mType == Type::String) {
-        new (&mField.string) std::string(std::move(other.mField.string));
-        other.mField.string.~basic_string();
-    } else {
-        // Every other member is trivially copyable; container pointers change owner.
-        switch (other.mType) {
-            case Type::Vector:
-                mField.vector = other.mField.vector;
-                break;
-            case Type::Map:
-                mField.map = other.mField.map;
-                break;
-            case Type::IntKeyMap:
-                mField.intKeyMap = other.mField.intKeyMap;
-                break;
-            case Type::Byte:
-                mField.byte = other.mField.byte;
-                break;
-            case Type::Integer:
-                mField.integer = other.mField.integer;
-                break;
-            case Type::Float:
-                mField.floatValue = other.mField.floatValue;
-                break;
-            case Type::Double:
-                mField.doubleValue = other.mField.doubleValue;
-                break;
-            case Type::Boolean:
-                mField.boolean = other.mField.boolean;
-                break;
-            default:
-                mField.integer = 0;
-                break;
-        }
-    }
-    mType = other.mType;
+void Value::moveStringFrom(Value& other) noexcept {
+    new (&mField.string) std::string(std::move(other.mField.string));
+    other.mField.string.~basic_string();
+    mType = Type::String;
     other.mType = Type::None;
     other.mField.integer = 0;
 }
@@ -401,13 +372,13 @@ ValueMapIntKey& Value::asIntKeyMap() {
     return *mField.intKeyMap;
 }
 
-const Value* Value::find(const std::string& key) const {
+const Value* Value::find(std::string_view key) const {
     if (mType != Type::Map) return nullptr;
     auto it = mField.map->find(key);
     return it == mField.map->end() ? nullptr : &it->second;
 }
 
-const Value& Value::operator[](const std::string& key) const {
+const Value& Value::operator[](std::string_view key) const {
     const Value* v = find(key);
     return v ? *v : Null;
 }

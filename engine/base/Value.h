@@ -1,23 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/base/ValueMap.h"
 
 namespace engine {
 
 class Value;
 using ValueVector = std::vector<Value>;
-using ValueMap = std::unordered_map<std::string, Value>;
-using ValueMapIntKey = std::unordered_map<int, Value>;
+using ValueMap = FlatMap<std::string, Value>;
+using ValueMapIntKey = FlatMap<int, Value>;
 
 // The engine's dynamic value: what decoded server responses, stored game files and request bodies are
 // made of. A tagged union with value semantics: strings are held in place (short ones need no
 // allocation), containers behind a pointer, so moving a value never copies its contents.
 class Value {
 public:
+    // The kinds that own memory come last, from String on; the destructor relies on it.
     enum class Type { None, Byte, Integer, Float, Double, Boolean, String, Vector, Map, IntKeyMap };
 
     // The shared null value, handed out by lookups that find nothing.
@@ -31,7 +34,7 @@ public:
     Value(bool v) noexcept : mType(Type::Boolean) { mField.boolean = v; }
     Value(const char* v);
     Value(std::string v);
-    Value(std::string_view v) : Value(std::string(v)) {}
+    Value(std::string_view v);
     Value(ValueVector v);
     Value(ValueMap v);
     Value(ValueMapIntKey v);
@@ -39,10 +42,13 @@ public:
     Value(std::nullptr_t) = delete;
 
     Value(const Value& other);
-    Value(Value&& other) noexcept;
+    Value(Value&& other) noexcept : mType(Type::None) { moveFrom(other); }
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
-    ~Value() { clear(); }
+    // Scalars need no call; only strings and containers own memory.
+    ~Value() {
+        if (mType >= Type::String) release();
+    }
 
     Type getType() const { return mType; }
     bool isNull() const { return mType == Type::None; }
@@ -69,8 +75,8 @@ public:
     ValueMapIntKey& asIntKeyMap();
 
     // Map lookup: the entry's value, or Null when this is not a string-key map or the key is missing.
-    const Value& operator[](const std::string& key) const;
-    const Value* find(const std::string& key) const;
+    const Value& operator[](std::string_view key) const;
+    const Value* find(std::string_view key) const;
 
     // Deep comparison; values of different kinds are never equal (1 and 1.0 differ). A NaN equals a NaN,
     // so a value always equals its copy.
@@ -82,8 +88,10 @@ public:
 
 private:
     void clear() noexcept;
+    void release() noexcept;
     void copyFrom(const Value& other);
     void moveFrom(Value& other) noexcept;
+    void moveStringFrom(Value& other) noexcept;
 
     Type mType;
     union Field {
@@ -100,6 +108,48 @@ private:
         ValueMapIntKey* intKeyMap;
     } mField;
 };
+
+// Inline because every container insertion moves a value, often more than once. This value must be None.
+inline void Value::moveFrom(Value& other) noexcept {
+    if (other.mType == Type::String) {
+        // Out of line: inlined, it makes the optimiser see reads of a string that may not be there.
+        moveStringFrom(other);
+        return;
+    }
+    // Every other member is trivially copyable; container pointers change owner.
+    switch (other.mType) {
+        case Type::Vector:
+            mField.vector = other.mField.vector;
+            break;
+        case Type::Map:
+            mField.map = other.mField.map;
+            break;
+        case Type::IntKeyMap:
+            mField.intKeyMap = other.mField.intKeyMap;
+            break;
+        case Type::Byte:
+            mField.byte = other.mField.byte;
+            break;
+        case Type::Integer:
+            mField.integer = other.mField.integer;
+            break;
+        case Type::Float:
+            mField.floatValue = other.mField.floatValue;
+            break;
+        case Type::Double:
+            mField.doubleValue = other.mField.doubleValue;
+            break;
+        case Type::Boolean:
+            mField.boolean = other.mField.boolean;
+            break;
+        default:
+            mField.integer = 0;
+            break;
+    }
+    mType = other.mType;
+    other.mType = Type::None;
+    other.mField.integer = 0;
+}
 
 const char* valueTypeName(Value::Type type);
 

@@ -1,8 +1,10 @@
 #include "keltra/services/MsgpackHelper.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace Keltra {
@@ -107,15 +109,14 @@ bool convert(const msgpack::object& o, Value& out, int depth) {
             out = Value(o.via.f64);
             return true;
         case msgpack::type::STR:
-            out = Value(std::string(o.via.str.ptr, o.via.str.size));
+            out = Value(std::string_view(o.via.str.ptr, o.via.str.size));
             return true;
         case msgpack::type::BIN:
-            out = Value(std::string(o.via.bin.ptr, o.via.bin.size));
+            out = Value(std::string_view(o.via.bin.ptr, o.via.bin.size));
             return true;
         case msgpack::type::ARRAY: {
             if (depth >= MsgpackHelper::kMaxDepth) return false;
-            ValueVector v;
-            v.resize(o.via.array.size);
+            ValueVector v(o.via.array.size);
             for (std::uint32_t i = 0; i < o.via.array.size; ++i) {
                 if (!convert(o.via.array.ptr[i], v[i], depth + 1)) return false;
             }
@@ -128,17 +129,17 @@ bool convert(const msgpack::object& o, Value& out, int depth) {
             m.reserve(o.via.map.size);
             for (std::uint32_t i = 0; i < o.via.map.size; ++i) {
                 const msgpack::object_kv& kv = o.via.map.ptr[i];
-                std::string key;
+                std::string_view key;
                 if (kv.key.type == msgpack::type::STR) {
-                    key.assign(kv.key.via.str.ptr, kv.key.via.str.size);
+                    key = std::string_view(kv.key.via.str.ptr, kv.key.via.str.size);
                 } else if (kv.key.type == msgpack::type::BIN) {
-                    key.assign(kv.key.via.bin.ptr, kv.key.via.bin.size);
+                    key = std::string_view(kv.key.via.bin.ptr, kv.key.via.bin.size);
                 } else {
                     return false;
                 }
                 Value v;
                 if (!convert(kv.val, v, depth + 1)) return false;
-                m.insert_or_assign(std::move(key), std::move(v));
+                m.insert_or_assign(key, std::move(v));
             }
             out = Value(std::move(m));
             return true;
@@ -152,21 +153,26 @@ bool convert(const msgpack::object& o, Value& out, int depth) {
 // A parse visitor that builds Values directly. Mirrors convert() above; the two must agree.
 class ValueBuilder {
 public:
-    bool visit_nil() { return put(Value()); }
-    bool visit_boolean(bool v) { return put(Value(v)); }
-    bool visit_positive_integer(std::uint64_t v) { return put(Value(low32(v))); }
-    bool visit_negative_integer(std::int64_t v) { return put(Value(low32(static_cast<std::uint64_t>(v)))); }
-    bool visit_float32(float v) { return put(Value(static_cast<double>(v))); }
-    bool visit_float64(double v) { return put(Value(v)); }
+    // Every element of every container starts with a byte of its own, so a well-formed body of `size`
+    // bytes declares at most `size` elements in all; reservations beyond that come from a lying header.
+    explicit ValueBuilder(std::size_t size) : mReserveBudget(size) { mStack.reserve(16); }
+
+    bool visit_nil() { return put(); }
+    bool visit_boolean(bool v) { return put(v); }
+    bool visit_positive_integer(std::uint64_t v) { return put(low32(v)); }
+    bool visit_negative_integer(std::int64_t v) { return put(low32(static_cast<std::uint64_t>(v))); }
+    bool visit_float32(float v) { return put(static_cast<double>(v)); }
+    bool visit_float64(double v) { return put(v); }
     bool visit_str(const char* v, std::uint32_t size) { return putBytes(v, size); }
     bool visit_bin(const char* v, std::uint32_t size) { return putBytes(v, size); }
-    bool visit_ext(const char*, std::uint32_t) { return put(Value()); }
+    bool visit_ext(const char*, std::uint32_t) { return put(); }
 
     bool start_array(std::uint32_t n) {
         if (!openFrame()) return false;
         ValueVector v;
-        v.reserve(std::min<std::uint32_t>(n, kReserveCap));
-        mStack.push_back(Frame{Value(std::move(v)), false, {}});
+        v.reserve(takeReservation(n, 1));
+        Frame& f = mStack.emplace_back(Value(std::move(v)));
+        f.vector = &f.container.asValueVector();
         return true;
     }
     bool start_array_item() { return true; }
@@ -176,8 +182,9 @@ public:
     bool start_map(std::uint32_t n) {
         if (!openFrame()) return false;
         ValueMap m;
-        m.reserve(std::min<std::uint32_t>(n, kReserveCap));
-        mStack.push_back(Frame{Value(std::move(m)), false, {}});
+        m.reserve(takeReservation(n, 2));
+        Frame& f = mStack.emplace_back(Value(std::move(m)));
+        f.map = &f.container.asValueMap();
         return true;
     }
     bool start_map_key() {
@@ -202,14 +209,22 @@ public:
     const char* error() const { return mError ? mError : "malformed MessagePack"; }
 
 private:
-    // A length field only promises elements; memory beyond this is taken as they arrive.
-    static constexpr std::uint32_t kReserveCap = 1024;
-
+    // The container lives behind a pointer in `container`, so `vector`/`map` survive the frame moving.
     struct Frame {
+        explicit Frame(Value c) : container(std::move(c)) {}
         Value container;
-        bool inKey;
-        std::string key;
+        ValueVector* vector = nullptr;
+        ValueMap* map = nullptr;
+        bool inKey = false;
+        // Points into the body being parsed, which outlives the parse.
+        std::string_view key;
     };
+
+    std::size_t takeReservation(std::uint32_t n, std::size_t bytesEach) {
+        const std::size_t r = std::min<std::size_t>(n, mReserveBudget / bytesEach);
+        mReserveBudget -= r * bytesEach;
+        return r;
+    }
 
     void setError(const char* e) {
         if (!mError) mError = e;
@@ -235,15 +250,17 @@ private:
 
     bool putBytes(const char* data, std::uint32_t size) {
         if (!mStack.empty() && mStack.back().inKey) {
-            mStack.back().key.assign(data, size);
+            mStack.back().key = std::string_view(data, size);
             return true;
         }
-        return put(Value(std::string(data, size)));
+        return put(std::string_view(data, size));
     }
 
-    bool put(Value v) {
+    // Builds the Value from `args` in its final place.
+    template <class... Args>
+    bool put(Args&&... args) {
         if (mStack.empty()) {
-            mRoot = std::move(v);
+            mRoot = Value(std::forward<Args>(args)...);
             mHaveRoot = true;
             return true;
         }
@@ -252,12 +269,12 @@ private:
             setError("a map key is not a string");
             return false;
         }
-        if (top.container.getType() == Value::Type::Vector) {
-            top.container.asValueVector().push_back(std::move(v));
+        if (top.vector) {
+            top.vector->emplace_back(std::forward<Args>(args)...);
         } else {
             // A later duplicate key replaces the earlier one.
-            top.container.asValueMap().insert_or_assign(std::move(top.key), std::move(v));
-            top.key.clear();
+            auto [it, inserted] = top.map->try_emplace(top.key, std::forward<Args>(args)...);
+            if (!inserted) it->second = Value(std::forward<Args>(args)...);
         }
         return true;
     }
@@ -266,6 +283,7 @@ private:
     Value mRoot;
     bool mHaveRoot = false;
     const char* mError = nullptr;
+    std::size_t mReserveBudget;
 };
 
 }  // namespace
@@ -283,7 +301,7 @@ engine::Value MsgpackHelper::convertMsgpackToValue(const msgpack::object& object
 
 bool MsgpackHelper::decode(const char* data, std::size_t size, engine::Value& out, std::string* error) {
     out = Value();
-    ValueBuilder builder;
+    ValueBuilder builder(size);
     bool parsed = false;
     const char* failure = nullptr;
     try {

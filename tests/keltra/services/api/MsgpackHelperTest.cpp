@@ -193,6 +193,27 @@ TEST(MsgpackDecodeTest, UnusableBodiesGiveNullWithoutThrowing) {
     EXPECT_TRUE(out.isNull());
 }
 
+TEST(MsgpackDecodeTest, DuplicateMapKeysKeepTheLastValue) {
+    // Small maps are searched in place, large ones through an index: both must agree.
+    for (int entries : {3, 40}) {
+        SCOPED_TRACE(entries);
+        Bytes body = {0xde, 0x00, static_cast<unsigned char>(entries)};
+        for (int i = 0; i < entries; ++i) {
+            const int key = i == entries - 1 ? 0 : i;  // the last entry repeats the first key
+            const std::string name = "k" + std::to_string(key);
+            body.push_back(static_cast<unsigned char>(0xa0 | name.size()));
+            body.insert(body.end(), name.begin(), name.end());
+            body.push_back(static_cast<unsigned char>(i));
+        }
+        bool ok = false;
+        const Value v = decode(body, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(v.asValueMap().size(), static_cast<std::size_t>(entries - 1));
+        EXPECT_EQ(v["k0"].asInt(), entries - 1);
+        EXPECT_EQ(v["k1"].asInt(), 1);
+    }
+}
+
 TEST(MsgpackDecodeTest, PackedValuesDecodeBack) {
     Value v(ValueMap{
         {"header", Value(ValueMap{{"user_id", Value(-1)}, {"session_id", Value(std::string(40, 's'))}})},
