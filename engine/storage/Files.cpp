@@ -73,7 +73,7 @@ std::string defaultWritablePath() {
         // Made absolute now, so a later change of the working directory does not move it.
         return withSlash(isAbsolute(dir) ? std::string(dir) : currentDirectory() + "/" + dir);
     }
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // A relative XDG_DATA_HOME is ignored, as the XDG base-directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && isAbsolute(xdg)) {
         return withSlash(std::string(xdg)) + "fenwaro/";
     }
