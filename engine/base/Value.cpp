@@ -221,23 +221,8 @@ void Value::copyFrom(const Value& other) {
         case Type::IntKeyMap:
             mField.intKeyMap = new ValueMapIntKey(*other.mField.intKeyMap);
             break;
-        case Type::None:
-            mField.integer = 0;
-            break;
-        case Type::Byte:
-            mField.byte = other.mField.byte;
-            break;
-        case Type::Integer:
-            mField.integer = other.mField.integer;
-            break;
-        case Type::Float:
-            mField.floatValue = other.mField.floatValue;
-            break;
-        case Type::Double:
-            mField.doubleValue = other.mField.doubleValue;
-            break;
-        case Type::Boolean:
-            mField.boolean = other.mField.boolean;
+        default:
+            copyPlainField(other);
             break;
     }
     mType = other.mType;

@@ -92,6 +92,8 @@ private:
     void copyFrom(const Value& other);
     void moveFrom(Value& other) noexcept;
     void moveStringFrom(Value& other) noexcept;
+    // Copies a member that owns nothing by itself: a number, a boolean, or a container pointer.
+    void copyPlainField(const Value& other) noexcept;
 
     Type mType;
     union Field {
@@ -109,14 +111,7 @@ private:
     } mField;
 };
 
-// Inline because every container insertion moves a value, often more than once. This value must be None.
-inline void Value::moveFrom(Value& other) noexcept {
-    if (other.mType == Type::String) {
-        // Out of line: inlined, it makes the optimiser see reads of a string that may not be there.
-        moveStringFrom(other);
-        return;
-    }
-    // Every other member is trivially copyable; container pointers change owner.
+inline void Value::copyPlainField(const Value& other) noexcept {
     switch (other.mType) {
         case Type::Vector:
             mField.vector = other.mField.vector;
@@ -142,10 +137,22 @@ inline void Value::moveFrom(Value& other) noexcept {
         case Type::Boolean:
             mField.boolean = other.mField.boolean;
             break;
-        default:
+        case Type::None:
+        case Type::String:
             mField.integer = 0;
             break;
     }
+}
+
+// Inline because every container insertion moves a value, often more than once. This value must be None.
+inline void Value::moveFrom(Value& other) noexcept {
+    if (other.mType == Type::String) {
+        // Out of line: inlined, it makes the optimiser see reads of a string that may not be there.
+        moveStringFrom(other);
+        return;
+    }
+    // Every other member is trivially copyable; container pointers change owner.
+    copyPlainField(other);
     mType = other.mType;
     other.mType = Type::None;
     other.mField.integer = 0;
