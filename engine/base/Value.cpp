@@ -58,6 +58,27 @@ void appendQuoted(std::string& out, const std::string& text) {
     out += '"';
 }
 
+void describe(const Value& v, std::string& out);
+
+// Entries sorted by key, so the text is stable whatever order the map holds them in.
+template <class Map, class WriteKey>
+void describeMap(const Map& map, std::string& out, WriteKey writeKey) {
+    std::vector<const typename Map::value_type*> entries;
+    for (const auto& e : map)
+        entries.push_back(&e);
+    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    out += '{';
+    bool first = true;
+    for (const auto* e : entries) {
+        if (!first) out += ',';
+        first = false;
+        writeKey(e->first);
+        out += ':';
+        describe(e->second, out);
+    }
+    out += '}';
+}
+
 void describe(const Value& v, std::string& out) {
     char buf[64];
     switch (v.getType()) {
@@ -96,41 +117,12 @@ void describe(const Value& v, std::string& out) {
             out += ']';
             return;
         }
-        case Value::Type::Map: {
-            // Sorted so the text is stable across runs.
-            std::vector<const ValueMap::value_type*> entries;
-            for (const auto& e : v.asValueMap())
-                entries.push_back(&e);
-            std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
-            out += '{';
-            bool first = true;
-            for (const auto* e : entries) {
-                if (!first) out += ',';
-                first = false;
-                appendQuoted(out, e->first);
-                out += ':';
-                describe(e->second, out);
-            }
-            out += '}';
+        case Value::Type::Map:
+            describeMap(v.asValueMap(), out, [&](const std::string& k) { appendQuoted(out, k); });
             return;
-        }
-        case Value::Type::IntKeyMap: {
-            std::vector<const ValueMapIntKey::value_type*> entries;
-            for (const auto& e : v.asIntKeyMap())
-                entries.push_back(&e);
-            std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
-            out += '{';
-            bool first = true;
-            for (const auto* e : entries) {
-                if (!first) out += ',';
-                first = false;
-                out += std::to_string(e->first);
-                out += ':';
-                describe(e->second, out);
-            }
-            out += '}';
+        case Value::Type::IntKeyMap:
+            describeMap(v.asIntKeyMap(), out, [&](int k) { out += std::to_string(k); });
             return;
-        }
     }
 }
 
