@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -91,6 +92,20 @@ template <class T, class... Args>
 T* createWithInit(Args&&... args) {
     T* object = new T(std::forward<Args>(args)...);
     if (object->init()) {
+        object->autorelease();
+        return object;
+    }
+    object->release();
+    return nullptr;
+}
+
+// Two-phase creation with an init that takes arguments, so every `createWithX` is one line:
+//   return engine::createWithInit<Sprite>([&](Sprite& s) { return s.initWithFile(path); });
+template <class T, class Init>
+    requires std::is_invocable_r_v<bool, Init, T&>
+T* createWithInit(Init&& init) {
+    T* object = new T();
+    if (std::forward<Init>(init)(*object)) {
         object->autorelease();
         return object;
     }

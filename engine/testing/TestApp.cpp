@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/base/ProcessState.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -19,6 +20,7 @@ using Phase = EventDispatcher::TouchPhase;
 }  // namespace
 
 TestApp::TestApp(Size framePixels) {
+    ProcessState::resetAll();
     director()->reset();
     AutoreleasePool::getInstance().drain();
     mLiveAtStart = Ref::liveObjectCount();
@@ -38,6 +40,7 @@ TestApp::~TestApp() {
     AutoreleasePool::getInstance().drain();
     AudioEngine::setInstance(nullptr);
     setClock(nullptr);
+    ProcessState::resetAll();
 }
 
 void TestApp::step(int frames) {
