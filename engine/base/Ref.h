@@ -102,8 +102,7 @@ T* createWithInit(Args&&... args) {
 // Two-phase creation with an init that takes arguments, so every `createWithX` is one line:
 //   return engine::createWithInit<Sprite>([&](Sprite& s) { return s.initWithFile(path); });
 template <class T, class Init>
-    requires std::is_invocable_r_v<bool, Init, T&>
-T* createWithInit(Init&& init) {
+requires std::is_invocable_r_v<bool, Init, T&> T* createWithInit(Init&& init) {
     T* object = new T();
     if (std::forward<Init>(init)(*object)) {
         object->autorelease();
