@@ -1,0 +1,41 @@
+#include "game/api/URL.h"
+
+#include <cstdlib>
+
+#include "engine/storage/SettingsStore.h"
+
+namespace Fenwaro::API::URL {
+
+namespace {
+constexpr const char* kDefaultAPIServer = "https://api.fenwaro.invalid/v1/";
+constexpr const char* kDefaultResourceServer = "https://res.fenwaro.invalid/";
+
+std::string configured(const char* env, const char* setting, const char* fallback) {
+    if (const char* v = std::getenv(env); v != nullptr && *v != '\0') return v;
+    std::string stored = engine::SettingsStore::getInstance().getString(setting, "");
+    return stored.empty() ? fallback : stored;
+}
+
+std::string withSlash(std::string base) {
+    if (base.empty() || base.back() != '/') base += '/';
+    return base;
+}
+}  // namespace
+
+std::string APIServerDomain() {
+    return withSlash(configured("FENWARO_API_URL", "api_url", kDefaultAPIServer));
+}
+
+std::string ResourceServerDomain() {
+    return withSlash(configured("FENWARO_RESOURCE_URL", "resource_url", kDefaultResourceServer));
+}
+
+std::string ResourceListVersion() {
+    return ResourceServerDomain() + "reslist.ver";
+}
+
+std::string ResourceListJSON() {
+    return ResourceServerDomain() + "reslist.dat";
+}
+
+}  // namespace Fenwaro::API::URL

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace Fenwaro::API::URL {
+
+// Addresses of the game server and the resource server. Compiled-in defaults; FENWARO_API_URL and
+// FENWARO_RESOURCE_URL (or the settings "api_url" and "resource_url") point them elsewhere, as the
+// desktop build and the tests do at the local server.
+
+// Base of every game call, ending in "/v1/"; a call's URL is this plus its endpoint path.
+std::string APIServerDomain();
+// Base of the resource server, ending in "/".
+std::string ResourceServerDomain();
+// The resource-list version text and the encrypted list.
+std::string ResourceListVersion();
+std::string ResourceListJSON();
+
+}  // namespace Fenwaro::API::URL
