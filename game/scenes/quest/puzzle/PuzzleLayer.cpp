@@ -10,7 +10,7 @@
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/scene/LabelBMFont.h"
-#include "game/data/SoundNames.h"
+#include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/quest/board/BoardSearch.h"
 #include "keltra/services/RandomUtils.h"
 #include "keltra/ui/NodeUtils.h"
