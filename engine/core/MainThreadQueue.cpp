@@ -1,11 +1,26 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include "engine/base/ProcessState.h"
+
 namespace engine {
 
 MainThreadQueue& MainThreadQueue::getInstance() {
     static MainThreadQueue queue;
     return queue;
 }
+
+void MainThreadQueue::clear() {
+    std::lock_guard lock(mMutex);
+    mPending.clear();
+}
+
+namespace {
+// Work posted for a finished test (a late HTTP completion) must not run in the next one.
+void resetQueue() {
+    MainThreadQueue::getInstance().clear();
+}
+ResetOnTestStart gReset{"MainThreadQueue", &resetQueue};
+}  // namespace
 
 void MainThreadQueue::post(std::function<void()> work) {
     std::lock_guard lock(mMutex);

@@ -16,6 +16,8 @@ public:
     // Runs what was posted before this call; returns how many ran.
     std::size_t runPending();
     std::size_t pendingCount() const;
+    // Drops what was posted and has not run.
+    void clear();
 
 private:
     mutable std::mutex mMutex;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/MainThreadQueue.h"
 
 namespace engine {
@@ -391,6 +392,11 @@ HttpClient* HttpClient::getInstance() {
 void HttpClient::destroyInstance() {
     delete std::exchange(gInstance, nullptr);
 }
+
+namespace {
+// The worker stops and the next user gets a client with the writable directory of its own test.
+ResetOnTestStart gReset{"HttpClient", &HttpClient::destroyInstance};
+}  // namespace
 
 HttpClient::HttpClient() : HttpClient(Options::fromEnvironment()) {}
 

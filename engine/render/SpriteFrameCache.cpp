@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/render/PlistReader.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/Files.h"
@@ -168,6 +169,13 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
     static SpriteFrameCache cache;
     return cache;
 }
+
+namespace {
+void resetFrames() {
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+}
+ResetOnTestStart gReset{"SpriteFrameCache", &resetFrames};
+}  // namespace
 
 std::string SpriteFrameCache::textureKeyFor(const std::string& plistPath, const PlistValue& root) {
     const std::size_t slash = plistPath.rfind('/');

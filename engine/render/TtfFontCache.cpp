@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 
 namespace engine {
 
@@ -10,6 +11,21 @@ TtfFontCache& TtfFontCache::getInstance() {
     static TtfFontCache cache;
     return cache;
 }
+
+void TtfFontCache::closeAll() {
+    std::lock_guard lock(mMutex);
+    for (auto& entry : mFonts) {
+        if (entry.second) TTF_CloseFont(entry.second);
+    }
+    mFonts.clear();
+}
+
+namespace {
+void resetFonts() {
+    TtfFontCache::getInstance().closeAll();
+}
+ResetOnTestStart gReset{"TtfFontCache", &resetFonts};
+}  // namespace
 
 TtfFontCache::TtfFontCache() {
     // SDL_ttf needs no video subsystem, so headless programs measure with the real faces too.

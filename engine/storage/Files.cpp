@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Random.h"
 
 namespace engine {
@@ -189,6 +190,15 @@ Files& Files::getInstance() {
     static Files instance;
     return instance;
 }
+
+namespace {
+void resetFiles() {
+    Files& files = Files::getInstance();
+    files.setWritablePath({});
+    files.setResourceRoots(defaultResourceRoots());
+}
+ResetOnTestStart gReset{"Files", &resetFiles};
+}  // namespace
 
 Files::Files() : mResourceRoots(defaultResourceRoots()) {}
 

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/storage/Files.h"
 
 namespace engine {
@@ -31,6 +32,13 @@ SettingsStore& SettingsStore::getInstance() {
     static SettingsStore instance;
     return instance;
 }
+
+namespace {
+void resetSettings() {
+    SettingsStore::getInstance().reset();
+}
+ResetOnTestStart gReset{"SettingsStore", &resetSettings};
+}  // namespace
 
 std::string SettingsStore::resolvedPathLocked() const {
     Files& files = Files::getInstance();

@@ -1,6 +1,7 @@
 #include "keltra/services/APIManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/net/HttpClient.h"
 #include "keltra/services/MsgpackHelper.h"
 
@@ -22,6 +23,18 @@ APIManager* APIManager::getInstance() {
     // Never released: requests in flight call back into it until the process ends.
     static APIManager* instance = new APIManager();
     return instance;
+}
+
+namespace {
+// Requests of a finished test are forgotten; their late completions then find no record.
+void resetAPIManager() {
+    APIManager::getInstance()->clearRequests();
+}
+engine::ResetOnTestStart gReset{"APIManager", &resetAPIManager};
+}  // namespace
+
+void APIManager::clearRequests() {
+    mRequestInfos.clear();
 }
 
 APIManager::APIManager(engine::HttpClient* client) : mClient(client) {

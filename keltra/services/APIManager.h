@@ -47,6 +47,8 @@ public:
     bool isRequestInFlight(const std::string& url) const { return mRequestInfos.count(url) != 0; }
     // A listener that goes away before its requests complete calls this; they then complete silently.
     void removeListener(APIRequestListener* listener);
+    // Forgets every request in flight; their completions are then ignored.
+    void clearRequests();
 
     // The body decoded as MessagePack; null when there is no response or the body is empty, truncated or
     // malformed.

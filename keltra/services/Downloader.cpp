@@ -5,6 +5,7 @@
 
 #include "crypto/MD5.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/net/HttpClient.h"
 #include "keltra/services/FileUtils.h"
 
@@ -42,6 +43,18 @@ Downloader* Downloader::getInstance() {
     // Never released: downloads in flight call back into it until the process ends.
     static Downloader* instance = new Downloader();
     return instance;
+}
+
+namespace {
+// Requests of a finished test are forgotten; their late completions then find no record.
+void resetDownloader() {
+    Downloader::getInstance()->clearRequests();
+}
+engine::ResetOnTestStart gReset{"Downloader", &resetDownloader};
+}  // namespace
+
+void Downloader::clearRequests() {
+    mRequestInfos.clear();
 }
 
 Downloader::Downloader(engine::HttpClient* client) : mClient(client) {

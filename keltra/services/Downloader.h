@@ -56,6 +56,8 @@ public:
     bool isDownloading(const std::string& url) const { return mRequestInfos.count(url) != 0; }
     // A listener that goes away before its downloads complete calls this; they then complete silently.
     void removeListener(DownloaderListener* listener);
+    // Forgets every download in flight; their completions are then ignored.
+    void clearRequests();
 
 protected:
     ~Downloader() override;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/Director.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -50,6 +51,11 @@ void SoundManager::destroyInstance() {
     delete gInstance;
     gInstance = nullptr;
 }
+
+namespace {
+// The next instance reads the switches and volumes of its own test's settings.
+engine::ResetOnTestStart gReset{"SoundManager", &SoundManager::destroyInstance};
+}  // namespace
 
 SoundManager::SoundManager() {
     auto& store = engine::SettingsStore::getInstance();

@@ -12,6 +12,7 @@
 
 #include "devserver/DevServer.h"
 #include "tests/engine/net/NetTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ struct Outcome {
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(mData.path() / "files");
-        mServer = std::make_unique<DevServer>(DevServer::Options{"127.0.0.1", 0, mData.path(), false});
+        std::filesystem::create_directories(mData.dir() / "files");
+        mServer = std::make_unique<DevServer>(DevServer::Options{"127.0.0.1", 0, mData.dir(), false});
         ASSERT_TRUE(mServer->start());
     }
 
     void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(mData.path() / "files" / name, std::ios::binary) << bytes;
+        std::ofstream(mData.dir() / "files" / name, std::ios::binary) << bytes;
     }
 
     std::string url(const std::string& path) const { return mServer->baseUrl() + path; }
@@ -84,7 +85,7 @@ protected:
         return o;
     }
 
-    nettest::TempDir mData;
+    fwtest::TempDir mData;
     std::unique_ptr<DevServer> mServer;
 };
 
@@ -194,7 +195,7 @@ TEST_F(HttpClientTest, TransferTimeoutFailsTheRequest) {
 }
 
 TEST_F(HttpClientTest, RequestsThatCannotBeSentFail) {
-    DevServer closed({"127.0.0.1", 0, mData.path(), false});
+    DevServer closed({"127.0.0.1", 0, mData.dir(), false});
     ASSERT_TRUE(closed.start());
     const std::string deadUrl = closed.baseUrl() + "/echo/path/x";
     closed.stop();
@@ -293,7 +294,7 @@ TEST_F(HttpClientTest, DestroyedClientDeliversNothingMore) {
 }
 
 TEST_F(HttpClientTest, CookiesAreSentBackAndKeptAcrossClients) {
-    const auto jar = mData.path() / "cookies.txt";
+    const auto jar = mData.dir() / "cookies.txt";
     HttpClient::Options o = quickOptions();
     o.cookieFile = jar.string();
     {
@@ -320,9 +321,9 @@ TEST_F(HttpClientTest, CookiesAreSentBackAndKeptAcrossClients) {
 }
 
 TEST_F(HttpClientTest, HttpsVerifiesCertificatesAndTrustsAnExtraCaFile) {
-    DevServer tls({"127.0.0.1", 0, mData.path(), true});
+    DevServer tls({"127.0.0.1", 0, mData.dir(), true});
     ASSERT_TRUE(tls.start());
-    const auto caFile = mData.path() / "ca.pem";
+    const auto caFile = mData.dir() / "ca.pem";
     std::ofstream(caFile) << tls.certificatePem();
 
     HttpClient strict(quickOptions());

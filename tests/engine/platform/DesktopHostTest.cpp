@@ -19,6 +19,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -47,11 +48,7 @@ std::string readFile(const std::string& path) {
 class DesktopHostTest : public testing::Test {
 protected:
     DesktopHostTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fw-desktop-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        mDir = pattern + "/";
         engine::Files::getInstance().setWritablePath(mDir + "wd");
-        engine::SettingsStore::getInstance().reset();
         for (const char* name :
              {"FENWARO_APP_VERSION", "FENWARO_APP_VERSION_CODE", "FENWARO_NETWORK_STATE"}) {
             if (const char* v = std::getenv(name)) mSavedEnv.emplace_back(name, v);
@@ -61,18 +58,11 @@ protected:
         std::ofstream(mOpener) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" << mDir
                                << "opened.tmp\"\nmv \"" << mDir << "opened.tmp\" \"" << mDir << "opened\"\n";
         ::chmod(mOpener.c_str(), 0700);
-        HostBridge::getInstance().clear();
-        engine::resetDesktopHostRecord();
         engine::installDesktopHost({mOpener});
     }
     ~DesktopHostTest() override {
-        HostBridge::getInstance().clear();
-        engine::resetDesktopHostRecord();
-        engine::SettingsStore::getInstance().reset();
-        engine::Files::getInstance().setWritablePath({});
         for (const auto& [name, value] : mSavedEnv)
             ::setenv(name.c_str(), value.c_str(), 1);
-        std::filesystem::remove_all(mDir);
     }
 
     // What the opener script received, once it has run.
@@ -86,7 +76,8 @@ protected:
     }
 
     static HostBridge& bridge() { return HostBridge::getInstance(); }
-    std::string mDir;
+    fwtest::TempDir mTemp{"fw-desktop"};
+    std::string mDir = mTemp.path();
     std::string mOpener;
     std::vector<std::pair<std::string, std::string>> mSavedEnv;
 };

@@ -18,12 +18,7 @@ namespace host = engine::host;
 class HostBridgeTest : public testing::Test {
 protected:
     HostBridgeTest() {
-        bridge().clear();
         engine::setLogSink([this](engine::LogLevel, std::string_view m) { mLog.emplace_back(m); });
-    }
-    ~HostBridgeTest() override {
-        engine::setLogSink(nullptr);
-        bridge().clear();
     }
     static HostBridge& bridge() { return HostBridge::getInstance(); }
     std::vector<std::string> mLog;

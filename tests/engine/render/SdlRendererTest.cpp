@@ -55,7 +55,6 @@ protected:
         mRenderer = SdlRenderer::createOffscreen(360, 640);
         ASSERT_NE(mRenderer, nullptr);
     }
-    void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
     void draw(const DrawList& list, const FrameInfo& frame = halfScale()) { mRenderer->present(list, frame); }
     Color4B px(int x, int y) const { return mRenderer->pixelAt(x, y); }
 
