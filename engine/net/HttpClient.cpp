@@ -58,12 +58,6 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
-// Logs show where a request went, not what it carried: the query may hold identifiers.
-std::string urlForLog(const std::string& url) {
-    auto cut = url.find_first_of("?#");
-    return cut == std::string::npos ? url : url.substr(0, cut);
-}
-
 const char* methodName(HttpRequest::Method method) {
     return method == HttpRequest::Method::Post ? "POST" : "GET";
 }
@@ -207,7 +201,7 @@ void HttpClient::Impl::deliver(std::shared_ptr<HttpResponse> response) {
 
 void HttpClient::Impl::fail(std::shared_ptr<HttpRequest> request, std::string error) {
     log(LogLevel::Info, std::string("HTTP ") + methodName(request->getMethod()) + " " +
-                            urlForLog(request->getUrl()) + " failed: " + error);
+                            request->getUrlForLog() + " failed: " + error);
     deliver(std::make_shared<HttpResponse>(std::move(request), false, 0, std::string(), std::move(error)));
 }
 
@@ -325,7 +319,7 @@ void HttpClient::Impl::finishTransfer(std::unique_ptr<Transfer> t, CURLcode resu
     }
     if (!succeeded) {
         log(LogLevel::Info, std::string("HTTP ") + methodName(t->request->getMethod()) + " " +
-                                urlForLog(t->request->getUrl()) + " failed: " + error);
+                                t->request->getUrlForLog() + " failed: " + error);
     }
     deliver(std::make_shared<HttpResponse>(std::move(t->request), succeeded, status, std::move(t->body),
                                            std::move(error)));

@@ -13,14 +13,6 @@ namespace Keltra {
 
 namespace {
 
-constexpr std::size_t kExpectedUrls = 10;
-
-// The path only: a query may carry identifiers that do not belong in a log.
-std::string urlForLog(const std::string& url) {
-    const auto cut = url.find_first_of("?#");
-    return cut == std::string::npos ? url : url.substr(0, cut);
-}
-
 // Lists publish lower-case digests; an upper-case one names the same bytes.
 std::string lowerCase(std::string text) {
     for (char& c : text)
@@ -57,9 +49,7 @@ void Downloader::clearRequests() {
     mRequestInfos.clear();
 }
 
-Downloader::Downloader(engine::HttpClient* client) : mClient(client) {
-    mRequestInfos.reserve(kExpectedUrls);
-}
+Downloader::Downloader(engine::HttpClient* client) : mClient(client) {}
 
 Downloader::~Downloader() {
     *mAlive = false;
@@ -72,9 +62,7 @@ engine::HttpClient* Downloader::client() const {
 bool Downloader::downloadAndSave(DownloaderListener* listener, int tag, const std::string& url,
                                  const std::string& digest, const std::string& savePath,
                                  const std::string& key) {
-    // A completion for an empty URL could never be matched, so the URL would stay blocked for good.
-    if (url.empty()) return false;
-    if (mRequestInfos.count(url)) return false;
+    if (!mRequestInfos.canSend(url)) return false;
     // Save paths may come from a downloaded list; one that leaves the writable directory is not fetched.
     if (!savePath.empty() && !FileUtils::getFullPathInWD(savePath)) return false;
 
@@ -86,7 +74,7 @@ bool Downloader::downloadAndSave(DownloaderListener* listener, int tag, const st
     });
     client()->send(std::move(request));
 
-    mRequestInfos[url] = RequestInfo{tag, listener, lowerCase(digest), savePath, key};
+    mRequestInfos.add(url, RequestInfo{tag, listener, lowerCase(digest), savePath, key});
     return true;
 }
 
@@ -99,12 +87,10 @@ void Downloader::onDownlaodCompleted(engine::HttpClient*, engine::HttpResponse* 
     if (!response || !response->getRequest()) return;
     const std::string url = response->getRequest()->getUrl();
     if (url.empty()) return;
-    auto it = mRequestInfos.find(url);
-    if (it == mRequestInfos.end()) return;
-
     // Removed before any listener runs, so a listener may start this URL again.
-    const RequestInfo info = std::move(it->second);
-    mRequestInfos.erase(it);
+    const std::optional<RequestInfo> taken = mRequestInfos.take(url);
+    if (!taken) return;
+    const RequestInfo& info = *taken;
 
     if (!info.listener) return;
     // The HTTP client has already logged why a transfer failed.
@@ -122,7 +108,7 @@ void Downloader::onDownlaodCompleted(engine::HttpClient*, engine::HttpResponse* 
 bool Downloader::saveDataFromResponse(engine::HttpResponse* response, const RequestInfo& info) {
     if (!response) return false;
     const std::string& body = response->getBody();
-    const std::string where = response->getRequest() ? urlForLog(response->getRequest()->getUrl()) : "";
+    const std::string where = response->getRequest() ? response->getRequest()->getUrlForLog() : "";
 
     if (!info.digest.empty()) {
         const std::string actual = MD5::hexdigestOf(body.data(), body.size());
@@ -152,9 +138,7 @@ bool Downloader::saveDataFromResponse(engine::HttpResponse* response, const Requ
 }
 
 void Downloader::removeListener(DownloaderListener* listener) {
-    for (auto& [url, info] : mRequestInfos) {
-        if (info.listener == listener) info.listener = nullptr;
-    }
+    mRequestInfos.forgetListener(listener);
 }
 
 }  // namespace Keltra

@@ -16,17 +16,6 @@ namespace {
 
 constexpr unsigned kParentDirectoryMode = 0744;
 
-bool hasDotDotComponent(std::string_view path) {
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (path.substr(start, end - start) == "..") return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 // Refused paths may come from a tampered list: show them, but without control bytes.
 std::string printable(std::string_view path) {
     std::string out(path);
@@ -40,8 +29,7 @@ std::string printable(std::string_view path) {
 std::optional<std::string> relativeInWD(const std::string& path) {
     std::string_view rel = path;
     if (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
-    if (rel.find('\0') != std::string_view::npos || (!rel.empty() && rel.front() == '/') ||
-        hasDotDotComponent(rel)) {
+    if (!engine::Files::isSafeRelativePath(rel)) {
         engine::logOnce(engine::LogLevel::Warning, "fileutils-refused:" + path,
                         "FileUtils: refused a path outside the writable directory: " + printable(path));
         return std::nullopt;

@@ -89,6 +89,22 @@ protected:
     std::unique_ptr<DevServer> mServer;
 };
 
+TEST(HttpRequestTest, LogsShowWhereARequestWentNotWhatItCarried) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://h/api/login", "https://h/api/login"},
+        {"https://h/api/login?uuid=s3cr3t&x=1", "https://h/api/login"},
+        {"https://h/page#sid=s3cr3t", "https://h/page"},
+        {"https://h/a#frag?q", "https://h/a"},
+        {"", ""},
+    };
+    for (const auto& [url, shown] : cases) {
+        EXPECT_EQ(engine::HttpRequest::urlForLog(url), shown);
+    }
+    engine::HttpRequest request;
+    request.setUrl("https://h/x?session=s3cr3t");
+    EXPECT_EQ(request.getUrlForLog(), "https://h/x");
+}
+
 TEST_F(HttpClientTest, GetDeliversWholeBodyOnMainThreadAfterSendReturns) {
     std::string bytes(300 * 1024, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)

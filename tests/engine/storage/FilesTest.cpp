@@ -234,3 +234,31 @@ TEST(FilesTest, RemoveFileRemovesOnlyFilesOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FilesTest, SafeRelativePathsStayBelowTheirRoot) {
+    struct Case {
+        std::string path;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"a.txt", true},
+        {"res/icons/a.png", true},
+        {"a..b/..c", true},
+        {"./a", true},
+        {"/etc/passwd", false},
+        {"..", false},
+        {"../a", false},
+        {"res/../../a", false},
+        {"res/..", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        EXPECT_EQ(engine::Files::isSafeRelativePath(c.path), c.safe);
+    }
+}
+
+}  // namespace
