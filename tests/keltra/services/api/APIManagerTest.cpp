@@ -30,7 +30,7 @@ struct Call {
     std::string url;
 };
 
-class RecordingListener : public Keltra::APIRequestListener {
+class RecordingListener final : public Keltra::APIRequestListener {
 public:
     void onAPIRequestSucceeded(int tag, HttpResponse* response) override { record(true, tag, response); }
     void onAPIRequestFailed(int tag, HttpResponse* response) override { record(false, tag, response); }

@@ -37,7 +37,7 @@ struct Call {
     std::string body;
 };
 
-class RecordingListener : public Keltra::DownloaderListener {
+class RecordingListener final : public Keltra::DownloaderListener {
 public:
     void onDownloadSucceeded(int tag, HttpResponse* r) override { record(Outcome::Succeeded, tag, r); }
     void onDownloadFailed(int tag, HttpResponse* r) override { record(Outcome::Failed, tag, r); }
