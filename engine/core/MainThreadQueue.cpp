@@ -1,5 +1,6 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include "engine/base/Guarded.h"
 #include "engine/base/ProcessState.h"
 
 namespace engine {
@@ -22,19 +23,19 @@ void resetQueue() {
 ResetOnTestStart gReset{"MainThreadQueue", &resetQueue};
 }  // namespace
 
-void MainThreadQueue::post(std::function<void()> work) {
+void MainThreadQueue::post(std::function<void()> work, std::string origin) {
     std::lock_guard lock(mMutex);
-    mPending.push_back(std::move(work));
+    mPending.push_back({std::move(work), std::move(origin)});
 }
 
 std::size_t MainThreadQueue::runPending() {
-    std::vector<std::function<void()>> batch;
+    std::vector<Work> batch;
     {
         std::lock_guard lock(mMutex);
         batch.swap(mPending);
     }
     for (auto& work : batch)
-        work();
+        runGuarded(work.run, [&] { return work.origin; });
     return batch.size();
 }
 

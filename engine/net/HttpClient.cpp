@@ -191,12 +191,16 @@ void HttpClient::Impl::start() {
 }
 
 void HttpClient::Impl::deliver(std::shared_ptr<HttpResponse> response) {
-    MainThreadQueue::getInstance().post([life = life, response = std::move(response)] {
-        HttpClient* client = life->client.load();
-        if (!client) return;
-        const HttpRequest* request = response->getRequest();
-        if (request && request->getCallback()) request->getCallback()(client, response.get());
-    });
+    std::string origin = "HTTP completion of " +
+                         (response->getRequest() ? response->getRequest()->getUrlForLog() : std::string());
+    MainThreadQueue::getInstance().post(
+        [life = life, response = std::move(response)] {
+            HttpClient* client = life->client.load();
+            if (!client) return;
+            const HttpRequest* request = response->getRequest();
+            if (request && request->getCallback()) request->getCallback()(client, response.get());
+        },
+        std::move(origin));
 }
 
 void HttpClient::Impl::fail(std::shared_ptr<HttpRequest> request, std::string error) {
