@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/base/Log.h"
+
 namespace Keltra {
 
 using engine::Value;
@@ -12,6 +14,46 @@ namespace {
 const Value* lookup(const engine::ValueMap& map, const std::string& key) {
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
+}
+
+const char* kindName(Value::Type type) {
+    switch (type) {
+        case Value::Type::None:
+            return "null";
+        case Value::Type::Byte:
+            return "a byte";
+        case Value::Type::Integer:
+            return "an integer";
+        case Value::Type::Float:
+        case Value::Type::Double:
+            return "a real number";
+        case Value::Type::Boolean:
+            return "a boolean";
+        case Value::Type::String:
+            return "a string";
+        case Value::Type::Vector:
+            return "an array";
+        case Value::Type::Map:
+        case Value::Type::IntKeyMap:
+            return "a map";
+    }
+    return "unknown";
+}
+
+// A field the server sent with another kind than the client reads: the default is used, and the drift
+// is logged once per key and kind so it shows without flooding. Null counts as absent. Only the key and
+// the kinds are logged, never the value.
+void noteWrongKind(const std::string& key, const Value& value, const char* wanted) {
+    if (value.getType() == Value::Type::None) return;
+    const char* actual = kindName(value.getType());
+    engine::logOnce(
+        engine::LogLevel::Warning, std::string("value-kind:") + key + ":" + wanted + ":" + actual,
+        "ValueHelper: field \"" + key + "\" is " + actual + ", not " + wanted + "; using the default");
+}
+
+bool isNumber(Value::Type type) {
+    return type == Value::Type::Integer || type == Value::Type::Float || type == Value::Type::Double ||
+           type == Value::Type::Boolean;
 }
 
 // A plain cast of a NaN or out-of-range double is undefined behaviour.
@@ -40,28 +82,40 @@ int ValueHelper::toInt(const Value& value, int defaultValue) {
 
 int ValueHelper::getInt(const engine::ValueMap& map, const std::string& key, int defaultValue) {
     const Value* v = lookup(map, key);
-    return v ? toInt(*v, defaultValue) : defaultValue;
+    if (!v) return defaultValue;
+    if (!isNumber(v->getType())) noteWrongKind(key, *v, "a number");
+    return toInt(*v, defaultValue);
 }
 
 bool ValueHelper::getBool(const engine::ValueMap& map, const std::string& key, bool defaultValue) {
     const Value* v = lookup(map, key);
-    return v && v->getType() == Value::Type::Boolean ? v->asBool() : defaultValue;
+    if (!v) return defaultValue;
+    if (v->getType() == Value::Type::Boolean) return v->asBool();
+    noteWrongKind(key, *v, "a boolean");
+    return defaultValue;
 }
 
 std::string ValueHelper::getString(const engine::ValueMap& map, const std::string& key,
                                    const std::string& defaultValue) {
     const Value* v = lookup(map, key);
-    return v && v->getType() == Value::Type::String ? v->asString() : defaultValue;
+    if (!v) return defaultValue;
+    if (v->getType() == Value::Type::String) return v->asString();
+    noteWrongKind(key, *v, "a string");
+    return defaultValue;
 }
 
 engine::ValueMap ValueHelper::getMap(const engine::ValueMap& map, const std::string& key) {
     const Value* v = lookup(map, key);
-    return v ? v->asValueMap() : engine::ValueMap();
+    if (!v) return {};
+    if (v->getType() != Value::Type::Map) noteWrongKind(key, *v, "a map");
+    return v->asValueMap();
 }
 
 engine::ValueVector ValueHelper::getVector(const engine::ValueMap& map, const std::string& key) {
     const Value* v = lookup(map, key);
-    return v ? v->asValueVector() : engine::ValueVector();
+    if (!v) return {};
+    if (v->getType() != Value::Type::Vector) noteWrongKind(key, *v, "an array");
+    return v->asValueVector();
 }
 
 engine::ValueMap ValueHelper::toMap(const Value& value, const engine::ValueMap& defaultValue) {
