@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         window = engine::SdlRenderer::createWindow("Fenwaro", options.width, options.height);
         if (!window) {
-            FW_LOGW("no window could be opened; running headless");
+            engine::log(engine::LogLevel::Warning, "no window could be opened; running headless");
             options.headless = true;
         }
     }

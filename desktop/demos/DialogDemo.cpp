@@ -67,11 +67,12 @@ engine::Scene* makeDialogDemo() {
 
     Keltra::MessageDialog::show(scene, {win.width / 2, win.height * 0.7f}, kPane, kButton, 37, kFont,
                                 "お知らせ", "通信環境が良いところで再度お試しください。", "OK", 48, 32, 32,
-                                "sound/se/se38_tap", [] { FW_LOGI("demo: OK"); });
+                                "sound/se/se38_tap", [] { engine::log(engine::LogLevel::Info, "demo: OK"); });
     Keltra::YesNoDialog::show(
         scene, {win.width / 2, win.height * 0.3f}, kPane, kButton, kButton, 37, kFont, "確認",
         "タイトル画面に戻りますか？", "はい", "いいえ", 48, 32, 32, "sound/se/se38_tap",
-        "sound/se/se39_return", [] { FW_LOGI("demo: yes"); }, [] { FW_LOGI("demo: no"); }, true, false);
+        "sound/se/se39_return", [] { engine::log(engine::LogLevel::Info, "demo: yes"); },
+        [] { engine::log(engine::LogLevel::Info, "demo: no"); }, true, false);
     return scene;
 }
 

@@ -116,7 +116,7 @@ struct FontService::Impl {
                 break;
             }
         }
-        if (defaultFace.empty()) FW_LOGE("no usable font face found; text uses fixed advances");
+        if (defaultFace.empty()) log(LogLevel::Error, "no usable font face found; text uses fixed advances");
     }
 
     std::string resolve(const std::string& fontFile) {

@@ -30,7 +30,7 @@ ResetOnTestStart gReset{"TtfFontCache", &resetFonts};
 TtfFontCache::TtfFontCache() {
     // SDL_ttf needs no video subsystem, so headless programs measure with the real faces too.
     mReady = TTF_Init() == 0;
-    if (!mReady) FW_LOGE(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    if (!mReady) log(LogLevel::Error, std::string("SDL_ttf cannot start: ") + TTF_GetError());
 }
 
 TtfFontCache::~TtfFontCache() {

@@ -64,11 +64,11 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int localZOrder) {
     if (!child) {
-        FW_LOGW("addChild: null child ignored");
+        log(LogLevel::Warning, "addChild: null child ignored");
         return;
     }
     if (child->mParent) {
-        FW_LOGW("addChild: node already has a parent");
+        log(LogLevel::Warning, "addChild: node already has a parent");
         return;
     }
     child->retain();

@@ -113,8 +113,9 @@ bool Downloader::saveDataFromResponse(engine::HttpResponse* response, const Requ
     if (!info.digest.empty()) {
         const std::string actual = MD5::hexdigestOf(body.data(), body.size());
         if (actual != info.digest) {
-            FW_LOGW("Download of " + where + " does not match its digest (expected " + info.digest +
-                    ", got " + actual + "); nothing was stored");
+            engine::log(engine::LogLevel::Warning, "Download of " + where +
+                                                       " does not match its digest (expected " + info.digest +
+                                                       ", got " + actual + "); nothing was stored");
             return false;
         }
     }
@@ -125,14 +126,16 @@ bool Downloader::saveDataFromResponse(engine::HttpResponse* response, const Requ
                                                                               body.data(), body.size());
     if (!written) {
         // The save is atomic: a failed one stored nothing and left any earlier file as it was.
-        FW_LOGW("Download of " + where + " could not be stored as " + info.savePath);
+        engine::log(engine::LogLevel::Warning,
+                    "Download of " + where + " could not be stored as " + info.savePath);
         return false;
     }
     // Without an expected digest there is nothing to compare the stored file with.
     if (info.digest.empty()) return true;
     if (storedDigest(info.savePath, info.key) == info.digest) return true;
 
-    FW_LOGW("Stored download " + info.savePath + " does not match its digest; removed");
+    engine::log(engine::LogLevel::Warning,
+                "Stored download " + info.savePath + " does not match its digest; removed");
     files->removeFileWithinWD(info.savePath);
     return false;
 }

@@ -41,7 +41,7 @@ std::optional<std::string> relativeInWD(const std::string& path) {
 // leave the data in the clear or garble it with the bare initial tables.
 bool prepareCipher(Blowfish& cipher, const std::string& key) {
     if (key.empty()) {
-        FW_LOGE("FileUtils: a Blowfish operation was asked for without a key");
+        engine::log(engine::LogLevel::Error, "FileUtils: a Blowfish operation was asked for without a key");
         return false;
     }
     return cipher.SetKey(key);
@@ -71,8 +71,9 @@ engine::Texture* loadTexture(const FileUtils& files, const std::string& imagePat
     if (!files.readDataFromFileInWDWithBlowfish(imagePath, key, bytes)) return nullptr;
     engine::Texture* texture = engine::TextureCache::getInstance().addImage(imagePath, bytes);
     if (!texture) {
-        FW_LOGW("FileUtils: " + printable(imagePath) +
-                " does not decode as an image (a wrong key or a damaged file)");
+        engine::log(engine::LogLevel::Warning,
+                    "FileUtils: " + printable(imagePath) +
+                        " does not decode as an image (a wrong key or a damaged file)");
     }
     return texture;
 }
@@ -214,7 +215,8 @@ bool FileUtils::loadEncryptedTextureAtlasFromWD(const std::string& imagePath, co
 
     std::vector<std::uint8_t> stored;
     if (!readDataFromFileInWD(plistPath, stored)) {
-        FW_LOGW("FileUtils: cannot read the atlas description " + printable(plistPath));
+        engine::log(engine::LogLevel::Warning,
+                    "FileUtils: cannot read the atlas description " + printable(plistPath));
         return false;
     }
     std::string text(stored.begin(), stored.end());

@@ -80,7 +80,8 @@ void SoundManager::saveConfig() {
     store.setBool(kBGMEnabledKey, mIsBGMEnabled);
     store.setFloat(kSEVolumeKey, mSEVolume);
     store.setFloat(kBGMVolumeKey, mBGMVolume);
-    if (!store.flush()) FW_LOGW("SoundManager: the sound settings could not be written");
+    if (!store.flush())
+        engine::log(engine::LogLevel::Warning, "SoundManager: the sound settings could not be written");
 }
 
 std::string SoundManager::fileNameFor(const std::string& name) {

@@ -14,7 +14,7 @@ NodeDialog* NodeDialog::create() {
 
 NodeDialog* NodeDialog::createWithNode(engine::Node* node) {
     if (!node) {
-        FW_LOGW("NodeDialog::createWithNode with a null node");
+        engine::log(engine::LogLevel::Warning, "NodeDialog::createWithNode with a null node");
         return nullptr;
     }
     NodeDialog* dialog = create();

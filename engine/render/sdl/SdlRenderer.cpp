@@ -350,12 +350,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
                                                        int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kMaxSurfaceSide ||
         pixelHeight > kMaxSurfaceSide) {
-        FW_LOGE("window size out of range");
+        log(LogLevel::Error, "window size out of range");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        FW_LOGE(std::string("SDL video cannot start: ") + SDL_GetError());
+        log(LogLevel::Error, std::string("SDL video cannot start: ") + SDL_GetError());
         return nullptr;
     }
     impl->ownsVideo = true;
@@ -364,14 +364,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
                          pixelHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
-        FW_LOGE(std::string("cannot open a window: ") + SDL_GetError());
+        log(LogLevel::Error, std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
     impl->renderer =
         SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) {
-        FW_LOGE(std::string("cannot create a renderer: ") + SDL_GetError());
+        log(LogLevel::Error, std::string("cannot create a renderer: ") + SDL_GetError());
         return nullptr;
     }
     impl->readLimits();
@@ -381,19 +381,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kMaxSurfaceSide ||
         pixelHeight > kMaxSurfaceSide) {
-        FW_LOGE("offscreen size out of range");
+        log(LogLevel::Error, "offscreen size out of range");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     // A software renderer on a surface needs no video subsystem, so this works with no display at all.
     impl->surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!impl->surface) {
-        FW_LOGE(std::string("cannot create an offscreen surface: ") + SDL_GetError());
+        log(LogLevel::Error, std::string("cannot create an offscreen surface: ") + SDL_GetError());
         return nullptr;
     }
     impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
     if (!impl->renderer) {
-        FW_LOGE(std::string("cannot create a software renderer: ") + SDL_GetError());
+        log(LogLevel::Error, std::string("cannot create a software renderer: ") + SDL_GetError());
         return nullptr;
     }
     impl->readLimits();
@@ -468,7 +468,7 @@ std::vector<std::uint8_t> SdlRenderer::readPixels() const {
         SDL_UnlockSurface(s);
     } else if (SDL_RenderReadPixels(mImpl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) !=
                0) {
-        FW_LOGW(std::string("cannot read the window's pixels: ") + SDL_GetError());
+        log(LogLevel::Warning, std::string("cannot read the window's pixels: ") + SDL_GetError());
     }
     return out;
 }
