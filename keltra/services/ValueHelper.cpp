@@ -16,39 +16,15 @@ const Value* lookup(const engine::ValueMap& map, const std::string& key) {
     return it == map.end() ? nullptr : &it->second;
 }
 
-const char* kindName(Value::Type type) {
-    switch (type) {
-        case Value::Type::None:
-            return "null";
-        case Value::Type::Byte:
-            return "a byte";
-        case Value::Type::Integer:
-            return "an integer";
-        case Value::Type::Float:
-        case Value::Type::Double:
-            return "a real number";
-        case Value::Type::Boolean:
-            return "a boolean";
-        case Value::Type::String:
-            return "a string";
-        case Value::Type::Vector:
-            return "an array";
-        case Value::Type::Map:
-        case Value::Type::IntKeyMap:
-            return "a map";
-    }
-    return "unknown";
-}
-
 // A field the server sent with another kind than the client reads: the default is used, and the drift
 // is logged once per key and kind so it shows without flooding. Null counts as absent. Only the key and
 // the kinds are logged, never the value.
 void noteWrongKind(const std::string& key, const Value& value, const char* wanted) {
     if (value.getType() == Value::Type::None) return;
-    const char* actual = kindName(value.getType());
-    engine::logOnce(
-        engine::LogLevel::Warning, std::string("value-kind:") + key + ":" + wanted + ":" + actual,
-        "ValueHelper: field \"" + key + "\" is " + actual + ", not " + wanted + "; using the default");
+    const char* actual = engine::valueTypeName(value.getType());
+    engine::logOnce(engine::LogLevel::Warning, std::string("value-kind:") + key + ":" + wanted + ":" + actual,
+                    "ValueHelper: field \"" + key + "\" is of type " + actual + ", read as " + wanted +
+                        "; using the default");
 }
 
 bool isNumber(Value::Type type) {
@@ -83,7 +59,7 @@ int ValueHelper::toInt(const Value& value, int defaultValue) {
 int ValueHelper::getInt(const engine::ValueMap& map, const std::string& key, int defaultValue) {
     const Value* v = lookup(map, key);
     if (!v) return defaultValue;
-    if (!isNumber(v->getType())) noteWrongKind(key, *v, "a number");
+    if (!isNumber(v->getType())) noteWrongKind(key, *v, "number");
     return toInt(*v, defaultValue);
 }
 
@@ -91,7 +67,7 @@ bool ValueHelper::getBool(const engine::ValueMap& map, const std::string& key, b
     const Value* v = lookup(map, key);
     if (!v) return defaultValue;
     if (v->getType() == Value::Type::Boolean) return v->asBool();
-    noteWrongKind(key, *v, "a boolean");
+    noteWrongKind(key, *v, "boolean");
     return defaultValue;
 }
 
@@ -100,21 +76,21 @@ std::string ValueHelper::getString(const engine::ValueMap& map, const std::strin
     const Value* v = lookup(map, key);
     if (!v) return defaultValue;
     if (v->getType() == Value::Type::String) return v->asString();
-    noteWrongKind(key, *v, "a string");
+    noteWrongKind(key, *v, "string");
     return defaultValue;
 }
 
 engine::ValueMap ValueHelper::getMap(const engine::ValueMap& map, const std::string& key) {
     const Value* v = lookup(map, key);
     if (!v) return {};
-    if (v->getType() != Value::Type::Map) noteWrongKind(key, *v, "a map");
+    if (v->getType() != Value::Type::Map) noteWrongKind(key, *v, "map");
     return v->asValueMap();
 }
 
 engine::ValueVector ValueHelper::getVector(const engine::ValueMap& map, const std::string& key) {
     const Value* v = lookup(map, key);
     if (!v) return {};
-    if (v->getType() != Value::Type::Vector) noteWrongKind(key, *v, "an array");
+    if (v->getType() != Value::Type::Vector) noteWrongKind(key, *v, "vector");
     return v->asValueVector();
 }
 

@@ -34,16 +34,16 @@ TEST(ValueHelperTest, AFieldOfTheWrongKindIsLoggedOncePerKeyAndKind) {
         EXPECT_EQ(ValueHelper::getInt(map, "ok", 0), 3);
     }
     EXPECT_EQ(log.lines.size(), 5u);
-    EXPECT_EQ(log.count("\"user_id\" is a string, not a number"), 1);
-    EXPECT_EQ(log.count("\"name\" is an integer, not a string"), 1);
-    EXPECT_EQ(log.count("\"flag\" is an integer, not a boolean"), 1);
-    EXPECT_EQ(log.count("\"list\" is a map, not an array"), 1);
-    EXPECT_EQ(log.count("\"info\" is an array, not a map"), 1);
+    EXPECT_EQ(log.count("\"user_id\" is of type string, read as number"), 1);
+    EXPECT_EQ(log.count("\"name\" is of type integer, read as string"), 1);
+    EXPECT_EQ(log.count("\"flag\" is of type integer, read as boolean"), 1);
+    EXPECT_EQ(log.count("\"list\" is of type map, read as vector"), 1);
+    EXPECT_EQ(log.count("\"info\" is of type vector, read as map"), 1);
     EXPECT_TRUE(log.never("s3cr3t"));
 
     // Another kind under the same key is another drift.
     EXPECT_EQ(ValueHelper::getInt(ValueMap{{"user_id", Value(ValueVector{})}}, "user_id", -1), -1);
-    EXPECT_EQ(log.count("\"user_id\" is an array, not a number"), 1);
+    EXPECT_EQ(log.count("\"user_id\" is of type vector, read as number"), 1);
 }
 
 TEST(ValueHelperTest, GetIntAcceptsNumbersAndBooleansOnly) {
