@@ -17,9 +17,8 @@ NodeDialog* NodeDialog::createWithNode(engine::Node* node) {
         engine::log(engine::LogLevel::Warning, "NodeDialog::createWithNode with a null node");
         return nullptr;
     }
-    NodeDialog* dialog = create();
-    if (!dialog || !dialog->initWithNode(node)) return nullptr;
-    return dialog;
+    return engine::createWithInit<NodeDialog>(
+        [&](NodeDialog& d) { return d.init() && d.initWithNode(node); });
 }
 
 bool NodeDialog::initWithNode(engine::Node* node) {
