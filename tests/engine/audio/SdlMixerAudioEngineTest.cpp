@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/Files.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -36,7 +37,6 @@ protected:
         }
         std::ofstream(mRoot + "sound/se/broken.ogg", std::ios::binary) << "OggS but not really";
         engine::Files::getInstance().setResourceRoots({mRoot});
-        engine::setLogSink([this](engine::LogLevel, std::string_view line) { mLog.emplace_back(line); });
     }
 
     int logLinesNaming(const std::string& text) const {
@@ -48,7 +48,8 @@ protected:
 
     fwtest::TempDir mRootDir{"fw-audio"};
     std::string mRoot = mRootDir.path();
-    std::vector<std::string> mLog;
+    fwtest::LogCapture mCapture;
+    const std::vector<std::string>& mLog = mCapture.lines;
 };
 
 TEST_F(SdlMixerAudioEngineTest, MusicPlaysPausesResumesAndStops) {

@@ -19,6 +19,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/SettingsStore.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -164,18 +165,15 @@ TEST_F(DesktopHostTest, OpenUrlHandsTheAddressVerbatimToTheOpenerWithoutAShell) 
 }
 
 TEST_F(DesktopHostTest, RefusedAddressesNeverReachTheOpener) {
-    std::vector<std::string> log;
-    engine::setLogSink([&](engine::LogLevel, std::string_view m) { log.emplace_back(m); });
+    fwtest::LogCapture log;
     bridge().call(host::kOpenURL, {"file:///etc/passwd"});
     bridge().call(host::kOpenURL, {"javascript:secret-token"});
-    engine::setLogSink(nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(std::filesystem::exists(mDir + "opened"));
     const auto record = engine::desktopHostRecord();
     EXPECT_EQ(record.refusedUrls, 2);
     EXPECT_TRUE(record.openedUrls.empty());
-    for (const auto& line : log)
-        EXPECT_EQ(line.find("secret-token"), std::string::npos) << line;
+    EXPECT_TRUE(log.never("secret-token"));
     EXPECT_FALSE(engine::openUrlWithProgram("https://example.com/", mDir + "no-such-program"));
 }
 
