@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Color.h"
+#include "engine/base/Value.h"
+
 namespace {
 
 using engine::AffineTransform;
@@ -31,6 +34,19 @@ TEST(GeometryTest, TransformedRectangleBoundsHoldEveryCorner) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.t.applyToRect(c.in), c.expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A failing comparison of engine values prints the values (the shared printers reach every test).
+TEST(GeometryTest, EngineValuesPrintReadablyInFailures) {
+    EXPECT_EQ(testing::PrintToString(engine::Vec2(3, 4.5f)), "Vec2(3, 4.5)");
+    EXPECT_EQ(testing::PrintToString(engine::Size(10, 20)), "Size(10, 20)");
+    EXPECT_EQ(testing::PrintToString(Rect(1, 2, 3, 4)), "Rect(1, 2, 3, 4)");
+    EXPECT_EQ(testing::PrintToString(engine::Color4B(1, 2, 3, 4)), "Color4B(1, 2, 3, 4)");
+    EXPECT_EQ(testing::PrintToString(engine::Value(7)), engine::Value(7).getDescription());
 }
 
 }  // namespace
