@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/BusyIndicatorOverlay.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/headless/HeadlessRenderer.h"
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
     // The host creates the view; start-up keeps it.
     auto* director = engine::Director::getInstance();
     director->setView(engine::View::create("Fenwaro", {float(options.width), float(options.height)}));
+    director->setNotificationNode(engine::BusyIndicatorOverlay::create());
 
     std::unique_ptr<engine::SdlRenderer> window;
     if (!options.headless) {

@@ -82,6 +82,7 @@ constexpr std::size_t kMaxRecorded = 2000;
 struct DevServer::Impl {
     Options options;
     Router router;
+    GameAPI api;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
@@ -170,6 +171,7 @@ void DevServer::Impl::handle(const httplib::Request& req, httplib::Response& res
 DevServer::DevServer(Options options) : mImpl(std::make_unique<Impl>()) {
     mImpl->options = std::move(options);
     registerBuiltinRoutes(mImpl->router, mImpl->options.dataDir, *this);
+    mImpl->api.registerRoutes(mImpl->router);
 }
 
 DevServer::~DevServer() {
@@ -255,6 +257,10 @@ const std::string& DevServer::certificatePem() const {
 
 Router& DevServer::router() {
     return mImpl->router;
+}
+
+GameAPI& DevServer::api() {
+    return mImpl->api;
 }
 
 void DevServer::setHook(const std::string& path, Hook hook) {

@@ -8,13 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/GameAPI.h"
 #include "devserver/Router.h"
 
 namespace devserver {
 
 // The local stand-in for the game and resource servers. Runs in-process in tests on an ephemeral
 // loopback port, or as the fenwaro-devserver program. Serves the files under <data dir>/files at
-// /files/..., echoes requests under /echo/..., and can be told to misbehave on any path.
+// /files/..., answers game calls under /v1/ (api()), echoes requests under /echo/..., and can be told to
+// misbehave on any path.
 class DevServer {
 public:
     struct Options {
@@ -65,6 +67,8 @@ public:
 
     // Add routes before start().
     Router& router();
+    // The game server's endpoints under /v1/, in the request envelope; add routes before start().
+    GameAPI& api();
 
     void setHook(const std::string& path, Hook hook);
     void clearHooks();

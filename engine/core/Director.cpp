@@ -140,6 +140,13 @@ void Director::drawFrame(double dt) {
     if (mRenderer) {
         if (Scene* running = getRunningScene()) running->visit(mDrawContext, AffineTransform::identity());
         mDrawContext.finish(mDrawList);
+        if (mNotificationNode) {
+            // Finished on its own so that no global Z of the scene can sort above it.
+            mNotificationNode->visit(mDrawContext, AffineTransform::identity());
+            mDrawContext.finish(mNotificationList);
+            for (auto& command : mNotificationList.commands)
+                mDrawList.commands.push_back(std::move(command));
+        }
         mRenderer->present(std::move(mDrawList), getFrameInfo());
     }
     AutoreleasePool::getInstance().drain();
@@ -147,6 +154,7 @@ void Director::drawFrame(double dt) {
 
 void Director::reset() {
     mPending.reset();
+    mNotificationNode = nullptr;
     while (!mStack.empty()) {
         RefPtr<Scene> scene = mStack.back();
         mStack.pop_back();

@@ -11,6 +11,7 @@
 #include "engine/core/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/DrawContext.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -58,6 +59,11 @@ public:
     bool isEnded() const { return mEnded; }
 
     void drawFrame(double dt);
+
+    // Drawn above the running scene in every frame, outside any scene: the host's own overlays, such as
+    // its busy indicator. It takes no touches and runs no actions; reset() removes it.
+    void setNotificationNode(Node* node) { mNotificationNode = node; }
+    Node* getNotificationNode() const { return mNotificationNode.get(); }
     std::uint64_t getTotalFrames() const { return mFrame; }
     double getDeltaTime() const { return mDeltaTime; }
 
@@ -103,6 +109,8 @@ private:
     Renderer* mRenderer = nullptr;
     DrawContext mDrawContext;
     DrawList mDrawList;
+    RefPtr<Node> mNotificationNode;
+    DrawList mNotificationList;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@ namespace Fenwaro::API::URL {
 namespace {
 constexpr const char* kDefaultAPIServer = "https://api.fenwaro.invalid/v1/";
 constexpr const char* kDefaultResourceServer = "https://res.fenwaro.invalid/";
+constexpr const char* kDefaultStorePage = "https://store.fenwaro.invalid/apps/fenwaro";
 
 std::string configured(const char* env, const char* setting, const char* fallback) {
     if (const char* v = std::getenv(env); v != nullptr && *v != '\0') return v;
@@ -36,6 +37,10 @@ std::string ResourceListVersion() {
 
 std::string ResourceListJSON() {
     return ResourceServerDomain() + "reslist.dat";
+}
+
+std::string StoreReviewURL() {
+    return configured("FENWARO_STORE_URL", "store_url", kDefaultStorePage);
 }
 
 }  // namespace Fenwaro::API::URL

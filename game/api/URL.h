@@ -16,4 +16,8 @@ std::string ResourceServerDomain();
 std::string ResourceListVersion();
 std::string ResourceListJSON();
 
+// The game's page in the platform's store, opened by the review prompt (FENWARO_STORE_URL or the setting
+// "store_url" point it elsewhere).
+std::string StoreReviewURL();
+
 }  // namespace Fenwaro::API::URL
