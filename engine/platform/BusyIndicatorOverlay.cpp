@@ -13,13 +13,18 @@ BusyIndicatorOverlay* BusyIndicatorOverlay::create() {
     return createWithInit<BusyIndicatorOverlay>();
 }
 
-void BusyIndicatorOverlay::draw(DrawContext& context, const AffineTransform& transform) {
+void BusyIndicatorOverlay::visit(DrawContext& context, const AffineTransform& parentTransform) {
     if (!desktopIndicatorVisible()) {
         mDrawnStep = -1;
         return;
     }
+    // Placed before the transform is taken, so a window of another design size gets it centred at once.
     const Size win = Director::getInstance()->getWinSize();
     setPosition(win.width / 2, win.height / 2);
+    DrawNode::visit(context, parentTransform);
+}
+
+void BusyIndicatorOverlay::draw(DrawContext& context, const AffineTransform& transform) {
     const int step = static_cast<int>(std::floor(clock().monotonicSeconds() * kDots)) % kDots;
     if (step != mDrawnStep) {
         mDrawnStep = step;

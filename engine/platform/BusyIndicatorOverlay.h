@@ -15,6 +15,7 @@ public:
     static constexpr float kSize = 120;
     static constexpr int kDots = 8;
 
+    void visit(DrawContext& context, const AffineTransform& parentTransform) override;
     void draw(DrawContext& context, const AffineTransform& transform) override;
 
     BusyIndicatorOverlay() = default;
