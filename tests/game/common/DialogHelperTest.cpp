@@ -94,7 +94,7 @@ TEST_F(DialogHelperTest, RequestFailureWaitsAFewFramesWhenNotImmediate) {
 TEST_F(DialogHelperTest, RequestFailureIsDroppedWhenItsSceneIsReplacedFirst) {
     for (bool immediate : {true, false}) {
         SCOPED_TRACE(immediate);
-        engine::Scene* before = engine::Director::getInstance()->getRunningScene();
+        engine::RefPtr<engine::Scene> before(engine::Director::getInstance()->getRunningScene());
         int closed = 0;
         showAPIFailDialog(immediate, nullptr, [&closed] { ++closed; });
         engine::Scene* next = engine::Scene::create();
@@ -102,7 +102,7 @@ TEST_F(DialogHelperTest, RequestFailureIsDroppedWhenItsSceneIsReplacedFirst) {
         app.advance(1);
         ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), next);
         EXPECT_TRUE(dialogsOn<MessageDialog>(next).empty());
-        EXPECT_TRUE(dialogsOn<MessageDialog>(before).empty());
+        EXPECT_TRUE(dialogsOn<MessageDialog>(before.get()).empty());
         EXPECT_EQ(closed, 0);
         scene = next;
     }
