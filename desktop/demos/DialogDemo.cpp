@@ -53,13 +53,17 @@ void registerStandInFrame(const char* name, int w, int h, float radius, engine::
 
 }  // namespace
 
+void registerDialogStandIns() {
+    registerStandInFrame(kPane, 111, 111, 24, {36, 44, 84, 240}, {214, 186, 120, 255}, 6);
+    registerStandInFrame(kButton, 200, 72, 20, {60, 130, 210, 255}, {20, 60, 120, 255}, 4);
+}
+
 // The first scene's look (white, the logo in the middle) with the game's message dialog above the
 // middle and its yes/no dialog below it, and the host's busy indicator over everything for the first
 // two seconds. OK brings the request-failure dialog, yes the busy indicator again, no the network-lost
 // dialog.
 engine::Scene* makeDialogDemo() {
-    registerStandInFrame(kPane, 111, 111, 24, {36, 44, 84, 240}, {214, 186, 120, 255}, 6);
-    registerStandInFrame(kButton, 200, 72, 20, {60, 130, 210, 255}, {20, 60, 120, 255}, 4);
+    registerDialogStandIns();
 
     engine::Scene* scene = engine::Scene::create();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
