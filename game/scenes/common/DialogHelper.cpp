@@ -34,26 +34,27 @@ engine::Vec2 windowCentre() {
 
 Keltra::MessageDialog* showMessageDialog(engine::Node* parent, const engine::Vec2& position,
                                          const std::string& title, const std::string& message,
-                                         Callback callback) {
+                                         DialogCallback callback) {
     return Keltra::MessageDialog::show(parent, position, kBackgroundFrame, kButtonFrame, kCentreSize, kFont,
                                        title, message, "OK", kTitleFontSize, kMessageFontSize,
                                        kButtonFontSize, ResourcesPath::SE::Select, std::move(callback));
 }
 
 Keltra::MessageDialog* showMessageDialog(const engine::Vec2& position, const std::string& title,
-                                         const std::string& message, Callback callback) {
+                                         const std::string& message, DialogCallback callback) {
     return showMessageDialog(runningScene(), position, title, message, std::move(callback));
 }
 
 Keltra::MessageDialog* showMessageDialog(const std::string& title, const std::string& message,
-                                         Callback callback) {
+                                         DialogCallback callback) {
     return showMessageDialog(windowCentre(), title, message, std::move(callback));
 }
 
 Keltra::YesNoDialog* showYesNoDialog(engine::Node* parent, const engine::Vec2& position,
                                      const std::string& title, const std::string& message,
                                      const std::string& yesText, const std::string& noText,
-                                     Callback yesCallback, Callback noCallback, bool yesFlag, bool noFlag) {
+                                     DialogCallback yesCallback, DialogCallback noCallback, bool yesFlag,
+                                     bool noFlag) {
     return Keltra::YesNoDialog::show(
         parent, position, kBackgroundFrame, kButtonFrame, kButtonFrame, kCentreSize, kFont, title, message,
         yesText, noText, kTitleFontSize, kMessageFontSize, kButtonFontSize, ResourcesPath::SE::Select,
@@ -62,28 +63,29 @@ Keltra::YesNoDialog* showYesNoDialog(engine::Node* parent, const engine::Vec2& p
 
 Keltra::YesNoDialog* showYesNoDialog(const engine::Vec2& position, const std::string& title,
                                      const std::string& message, const std::string& yesText,
-                                     const std::string& noText, Callback yesCallback, Callback noCallback,
-                                     bool yesFlag, bool noFlag) {
+                                     const std::string& noText, DialogCallback yesCallback,
+                                     DialogCallback noCallback, bool yesFlag, bool noFlag) {
     return showYesNoDialog(runningScene(), position, title, message, yesText, noText, std::move(yesCallback),
                            std::move(noCallback), yesFlag, noFlag);
 }
 
 Keltra::YesNoDialog* showYesNoDialog(const engine::Vec2& position, const std::string& title,
-                                     const std::string& message, Callback yesCallback, Callback noCallback) {
+                                     const std::string& message, DialogCallback yesCallback,
+                                     DialogCallback noCallback) {
     return showYesNoDialog(position, title, message, "はい", "いいえ", std::move(yesCallback),
                            std::move(noCallback), true, true);
 }
 
 Keltra::YesNoDialog* showYesNoDialog(const std::string& title, const std::string& message,
-                                     Callback yesCallback, Callback noCallback) {
+                                     DialogCallback yesCallback, DialogCallback noCallback) {
     return showYesNoDialog(windowCentre(), title, message, std::move(yesCallback), std::move(noCallback));
 }
 
-Keltra::MessageDialog* showNetworkDisconnectDialog(Callback callback) {
+Keltra::MessageDialog* showNetworkDisconnectDialog(DialogCallback callback) {
     return showMessageDialog(kNetworkDisconnectTitle, kNetworkDisconnectMessage, std::move(callback));
 }
 
-void showAPIFailDialog(bool immediate, const engine::HttpResponse* response, Callback callback) {
+void showAPIFailDialog(bool immediate, const engine::HttpResponse* response, DialogCallback callback) {
     std::string message = API::getErrorMessageFromResponse(response);
     if (message.empty()) message = kAPIFailMessage;
     Keltra::delayExecution(immediate ? 0.0f : 0.05f,

@@ -20,7 +20,7 @@ class YesNoDialog;
 // run when the dialog has closed. Main thread.
 namespace Fenwaro::Scenes {
 
-using Callback = std::function<void()>;
+using DialogCallback = std::function<void()>;
 
 inline constexpr const char* kNetworkDisconnectTitle = "通信エラー";
 inline constexpr const char* kNetworkDisconnectMessage = "通信環境が良いところで再度お試しください。";
@@ -29,34 +29,36 @@ inline constexpr const char* kAPIFailMessage = "通信エラーが発生しま�
 // One "OK" button.
 Keltra::MessageDialog* showMessageDialog(engine::Node* parent, const engine::Vec2& position,
                                          const std::string& title, const std::string& message,
-                                         Callback callback);
+                                         DialogCallback callback);
 Keltra::MessageDialog* showMessageDialog(const engine::Vec2& position, const std::string& title,
-                                         const std::string& message, Callback callback);
+                                         const std::string& message, DialogCallback callback);
 Keltra::MessageDialog* showMessageDialog(const std::string& title, const std::string& message,
-                                         Callback callback);
+                                         DialogCallback callback);
 
 // Yes on the left, no on the right; a button whose flag is false is grey and takes no press.
 Keltra::YesNoDialog* showYesNoDialog(engine::Node* parent, const engine::Vec2& position,
                                      const std::string& title, const std::string& message,
                                      const std::string& yesText, const std::string& noText,
-                                     Callback yesCallback, Callback noCallback, bool yesFlag, bool noFlag);
+                                     DialogCallback yesCallback, DialogCallback noCallback, bool yesFlag,
+                                     bool noFlag);
 Keltra::YesNoDialog* showYesNoDialog(const engine::Vec2& position, const std::string& title,
                                      const std::string& message, const std::string& yesText,
-                                     const std::string& noText, Callback yesCallback, Callback noCallback,
-                                     bool yesFlag, bool noFlag);
+                                     const std::string& noText, DialogCallback yesCallback,
+                                     DialogCallback noCallback, bool yesFlag, bool noFlag);
 // "はい" and "いいえ", both enabled.
 Keltra::YesNoDialog* showYesNoDialog(const engine::Vec2& position, const std::string& title,
-                                     const std::string& message, Callback yesCallback, Callback noCallback);
+                                     const std::string& message, DialogCallback yesCallback,
+                                     DialogCallback noCallback);
 Keltra::YesNoDialog* showYesNoDialog(const std::string& title, const std::string& message,
-                                     Callback yesCallback, Callback noCallback);
+                                     DialogCallback yesCallback, DialogCallback noCallback);
 
 // What screens show instead of sending a call while the platform reports no network.
-Keltra::MessageDialog* showNetworkDisconnectDialog(Callback callback);
+Keltra::MessageDialog* showNetworkDisconnectDialog(DialogCallback callback);
 
 // The request-failure dialog: the server's `header`/`error_message` when it is a non-empty string,
 // else kAPIFailMessage, with no title. Shown through the running scene on its next scheduler step
 // (immediate) or 0.05 s later, never inside the caller; not at all when that scene is replaced first.
 // The response is read at once and need not outlive the call.
-void showAPIFailDialog(bool immediate, const engine::HttpResponse* response, Callback callback);
+void showAPIFailDialog(bool immediate, const engine::HttpResponse* response, DialogCallback callback);
 
 }  // namespace Fenwaro::Scenes
