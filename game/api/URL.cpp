@@ -38,4 +38,11 @@ std::string ResourceListJSON() {
     return ResourceServerDomain() + "reslist.dat";
 }
 
+bool ResourceRequiresHttps() {
+    if (const char* v = std::getenv("FENWARO_RESOURCE_HTTPS_ONLY"); v != nullptr && *v != '\0') {
+        return std::string(v) != "0";
+    }
+    return engine::SettingsStore::getInstance().getBool("resource_https_only", false);
+}
+
 }  // namespace Fenwaro::API::URL
