@@ -19,6 +19,7 @@
 
 #include "devserver/BuiltinRoutes.h"
 #include "devserver/SelfSignedCertificate.h"
+#include "devserver/resources/ResourceSite.h"
 
 namespace devserver {
 
@@ -86,6 +87,7 @@ struct DevServer::Impl {
     std::thread thread;
     int port = 0;
     SelfSignedCertificate certificate;
+    std::unique_ptr<ResourceSite> resources;
 
     mutable std::mutex mutex;
     std::condition_variable stopSignal;
@@ -170,6 +172,8 @@ void DevServer::Impl::handle(const httplib::Request& req, httplib::Response& res
 DevServer::DevServer(Options options) : mImpl(std::make_unique<Impl>()) {
     mImpl->options = std::move(options);
     registerBuiltinRoutes(mImpl->router, mImpl->options.dataDir, *this);
+    mImpl->resources = std::make_unique<ResourceSite>(mImpl->options.dataDir, [this] { return baseUrl(); });
+    mImpl->resources->registerRoutes(mImpl->router);
 }
 
 DevServer::~DevServer() {
@@ -255,6 +259,10 @@ const std::string& DevServer::certificatePem() const {
 
 Router& DevServer::router() {
     return mImpl->router;
+}
+
+ResourceSite& DevServer::resources() {
+    return *mImpl->resources;
 }
 
 void DevServer::setHook(const std::string& path, Hook hook) {

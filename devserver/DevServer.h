@@ -12,9 +12,12 @@
 
 namespace devserver {
 
+class ResourceSite;
+
 // The local stand-in for the game and resource servers. Runs in-process in tests on an ephemeral
 // loopback port, or as the fenwaro-devserver program. Serves the files under <data dir>/files at
-// /files/..., echoes requests under /echo/..., and can be told to misbehave on any path.
+// /files/..., echoes requests under /echo/..., the resource side under /res/ (ResourceSite), and can be
+// told to misbehave on any path.
 class DevServer {
 public:
     struct Options {
@@ -65,6 +68,8 @@ public:
 
     // Add routes before start().
     Router& router();
+    // The resource list and files under /res/.
+    ResourceSite& resources();
 
     void setHook(const std::string& path, Hook hook);
     void clearHooks();
