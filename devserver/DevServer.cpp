@@ -196,6 +196,8 @@ bool DevServer::start() {
     // Slow paths hold a thread each; keep enough for tests that run many at once.
     s.new_task_queue = [] { return new httplib::ThreadPool(32); };
     s.set_keep_alive_timeout(2);
+    // Headers and body go out as separate writes; without this each answer waits for a delayed ACK.
+    s.set_tcp_nodelay(true);
     s.set_payload_max_length(64u << 20);
     auto handler = [impl = mImpl.get()](const httplib::Request& req, httplib::Response& res) {
         impl->handle(req, res);
