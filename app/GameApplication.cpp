@@ -4,7 +4,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/data/SoundNames.h"
+#include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/opening/SplashScene.h"
 #include "keltra/services/SoundManager.h"
 
