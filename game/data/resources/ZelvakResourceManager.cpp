@@ -10,7 +10,7 @@
 #include "engine/base/ProcessState.h"
 #include "engine/net/HttpResponse.h"
 #include "game/api/URL.h"
-#include "game/data/PreferenceManager.h"
+#include "game/data/preferences/PreferenceManager.h"
 #include "game/data/resources/DLResourcesPath.h"
 #include "keltra/services/Downloader.h"
 #include "keltra/services/FileUtils.h"

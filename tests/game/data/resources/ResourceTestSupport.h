@@ -20,7 +20,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/TestApp.h"
-#include "game/data/PreferenceManager.h"
+#include "game/data/preferences/PreferenceManager.h"
 #include "game/data/resources/ZelvakResourceManager.h"
 #include "tests/support/TempDir.h"
 
