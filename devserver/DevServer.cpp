@@ -193,8 +193,9 @@ bool DevServer::start() {
         mImpl->server = std::make_unique<httplib::Server>();
     }
     httplib::Server& s = *mImpl->server;
-    // Slow paths hold a thread each; keep enough for tests that run many at once.
-    s.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // Slow paths and kept-alive connections hold a thread each; keep enough for tests that run many
+    // transfers at once.
+    s.new_task_queue = [] { return new httplib::ThreadPool(64); };
     s.set_keep_alive_timeout(2);
     // Headers and body go out as separate writes; without this each answer waits for a delayed ACK.
     s.set_tcp_nodelay(true);

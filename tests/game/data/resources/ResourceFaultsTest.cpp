@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 
 #include "game/data/resources/DLResourcesPath.h"
@@ -250,6 +251,33 @@ TEST_F(ResourceFaultsTest, HttpsOnlyRefusesPlainAddresses) {
     EXPECT_FALSE(run.accepted);
     EXPECT_EQ(run.listener.failures(), static_cast<int>(site().files().size()));
     EXPECT_TRUE(fileRequests(mark).empty());
+}
+
+// With https required, a server whose certificate the client trusts serves both phases; one it does
+// not trust fails the check.
+TEST_F(ResourceFaultsTest, HttpsOnlyWorksOverVerifiedHttps) {
+    DevServer secure({"127.0.0.1", 0, mRoot.path() + "data", true});
+    ASSERT_TRUE(secure.start());
+    ::setenv("FENWARO_RESOURCE_URL", (secure.baseUrl() + "/res/").c_str(), 1);
+    ::setenv("FENWARO_RESOURCE_HTTPS_ONLY", "1", 1);
+
+    restest::ListRecorder untrusted = checkList();
+    EXPECT_EQ(untrusted.failed, 1) << "the certificate is checked";
+
+    const std::string ca = mRoot.path() + "ca.pem";
+    std::ofstream(ca) << secure.certificatePem();
+    ::setenv("FENWARO_CA_FILE", ca.c_str(), 1);
+    engine::HttpClient::destroyInstance();  // the next client trusts the server's CA
+    ASSERT_EQ(checkList().completed, 1);
+    FileRun run = updateFiles();
+    EXPECT_TRUE(run.accepted);
+    EXPECT_EQ(run.listener.finished, 1);
+    EXPECT_EQ(run.listener.failures(), 0);
+    EXPECT_EQ(run.listener.reports.size(), secure.resources().files().size());
+
+    engine::HttpClient::destroyInstance();
+    ::unsetenv("FENWARO_CA_FILE");
+    secure.stop();
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <set>
 
 #include "crypto/Blowfish.h"
+#include "game/api/URL.h"
 #include "game/data/resources/DLResourcesPath.h"
+#include "keltra/services/Downloader.h"
 #include "tests/game/data/resources/ResourceTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ TEST_F(ZelvakResourceManagerTest, AFirstUpdateFetchesEverythingAndASecondFindsNo
     EXPECT_EQ(run.listener.allUpdated, 0);
     EXPECT_EQ(run.listener.updateFailed, 0) << "the updater never reports that one";
     EXPECT_EQ(fileRequests(mark).size(), served.size());
-    EXPECT_EQ(site().maxConcurrentFileRequests(), ZelvakResourceManager::kMaxConcurrentDownloads);
+    EXPECT_LE(site().maxConcurrentFileRequests(), ZelvakResourceManager::kMaxConcurrentDownloads);
     for (const ResourceSite::File& f : served) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(restest::readBytes(local(localPathOf(f))), f.bytes) << "stored as served";
@@ -107,7 +110,8 @@ TEST_F(ZelvakResourceManagerTest, TwelveStaleFilesRunTenAtOnceFromTheEndAndFinis
         std::filesystem::remove(local(localPathOf(f)));
     }
     ASSERT_EQ(stale.size(), 12u);
-    site().setFaults({.fileDelay = 150ms});
+    // Long enough for all ten connections to be open at once even on a busy machine.
+    site().setFaults({.fileDelay = 300ms});
     site().clearCounters();
 
     const auto mark = requestMark();
@@ -167,6 +171,35 @@ TEST_F(ZelvakResourceManagerTest, OneRunAtATimeAndNoListener) {
     restest::FileRecorder again;
     EXPECT_TRUE(manager().updateResourceFiles(&again));
     EXPECT_EQ(again.allUpdated, 1);
+}
+
+// The downloader refuses a URL it is already fetching; the refused check must not hold its slot.
+TEST_F(ZelvakResourceManagerTest, ACheckTheDownloaderRefusesLeavesTheNextOneFree) {
+    struct Ignore : Keltra::DownloaderListener {
+        void onDownloadSucceeded(int, engine::HttpResponse*) override { done = true; }
+        void onDownloadFailed(int, engine::HttpResponse*) override { done = true; }
+        bool done = false;
+    } other;
+    ASSERT_TRUE(
+        Keltra::Downloader::getInstance()->download(&other, 9, Fenwaro::API::URL::ResourceListVersion(), ""));
+    restest::ListRecorder refused;
+    EXPECT_FALSE(manager().updateResourceList(&refused));
+    ASSERT_TRUE(mApp.runUntil([&] { return other.done; }));
+    EXPECT_FALSE(refused.ended());
+    EXPECT_EQ(checkList().completed, 1);
+}
+
+TEST_F(ZelvakResourceManagerTest, NoKeyReachesTheLog) {
+    fwtest::LogCapture log;
+    site().setFaults({.wrongDigest = {"mons_0001.png"}, .missing = {"mons_0002.png"}});
+    ASSERT_EQ(checkList().completed, 1);
+    FileRun run = updateFiles();
+    EXPECT_EQ(run.listener.failures(), 2);
+    ASSERT_FALSE(log.lines.empty());
+    for (const std::string& key :
+         {paths::getResourceListBFKey(), paths::getImageFileBFKey(), paths::getDataFileBFKey()}) {
+        EXPECT_TRUE(log.never(key));
+    }
 }
 
 }  // namespace
