@@ -202,7 +202,9 @@ void ResourceSite::registerRoutes(Router& router) {
         f.missing = nameSet(req.queryParam("missing"));
         for (const std::string& name : nameSet(req.queryParam("climbing")))
             f.climbingNames.push_back(name);
-        f.fileDelay = std::chrono::milliseconds(std::atoi(req.queryParam("delay_ms", "0").c_str()));
+        // Bounded: a sleeping answer holds up the server's stop.
+        f.fileDelay = std::chrono::milliseconds(
+            std::clamp(std::atoi(req.queryParam("delay_ms", "0").c_str()), 0, 10'000));
         setFaults(std::move(f));
         res.body = "ok";
     });
