@@ -19,6 +19,7 @@
 
 #include "devserver/BuiltinRoutes.h"
 #include "devserver/SelfSignedCertificate.h"
+#include "devserver/resources/ResourceSite.h"
 
 namespace devserver {
 
@@ -87,6 +88,7 @@ struct DevServer::Impl {
     std::thread thread;
     int port = 0;
     SelfSignedCertificate certificate;
+    std::unique_ptr<ResourceSite> resources;
 
     mutable std::mutex mutex;
     std::condition_variable stopSignal;
@@ -172,6 +174,8 @@ DevServer::DevServer(Options options) : mImpl(std::make_unique<Impl>()) {
     mImpl->options = std::move(options);
     registerBuiltinRoutes(mImpl->router, mImpl->options.dataDir, *this);
     mImpl->api.registerRoutes(mImpl->router);
+    mImpl->resources = std::make_unique<ResourceSite>(mImpl->options.dataDir, [this] { return baseUrl(); });
+    mImpl->resources->registerRoutes(mImpl->router);
 }
 
 DevServer::~DevServer() {
@@ -191,9 +195,12 @@ bool DevServer::start() {
         mImpl->server = std::make_unique<httplib::Server>();
     }
     httplib::Server& s = *mImpl->server;
-    // Slow paths hold a thread each; keep enough for tests that run many at once.
-    s.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // Slow paths and kept-alive connections hold a thread each; keep enough for tests that run many
+    // transfers at once.
+    s.new_task_queue = [] { return new httplib::ThreadPool(64); };
     s.set_keep_alive_timeout(2);
+    // Headers and body go out as separate writes; without this each answer waits for a delayed ACK.
+    s.set_tcp_nodelay(true);
     s.set_payload_max_length(64u << 20);
     auto handler = [impl = mImpl.get()](const httplib::Request& req, httplib::Response& res) {
         impl->handle(req, res);
@@ -261,6 +268,10 @@ Router& DevServer::router() {
 
 GameAPI& DevServer::api() {
     return mImpl->api;
+}
+
+ResourceSite& DevServer::resources() {
+    return *mImpl->resources;
 }
 
 void DevServer::setHook(const std::string& path, Hook hook) {

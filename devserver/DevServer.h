@@ -13,10 +13,14 @@
 
 namespace devserver {
 
+class ResourceSite;
+
 // The local stand-in for the game and resource servers. Runs in-process in tests on an ephemeral
 // loopback port, or as the fenwaro-devserver program. Serves the files under <data dir>/files at
 // /files/..., answers game calls under /v1/ (api()), echoes requests under /echo/..., and can be told to
 // misbehave on any path.
+// /files/..., echoes requests under /echo/..., the resource side under /res/ (ResourceSite), and can be
+// told to misbehave on any path.
 class DevServer {
 public:
     struct Options {
@@ -69,6 +73,8 @@ public:
     Router& router();
     // The game server's endpoints under /v1/, in the request envelope; add routes before start().
     GameAPI& api();
+    // The resource list and files under /res/.
+    ResourceSite& resources();
 
     void setHook(const std::string& path, Hook hook);
     void clearHooks();

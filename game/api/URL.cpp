@@ -43,4 +43,11 @@ std::string StoreReviewURL() {
     return configured("FENWARO_STORE_URL", "store_url", kDefaultStorePage);
 }
 
+bool ResourceRequiresHttps() {
+    if (const char* v = std::getenv("FENWARO_RESOURCE_HTTPS_ONLY"); v != nullptr && *v != '\0') {
+        return std::string(v) != "0";
+    }
+    return engine::SettingsStore::getInstance().getBool("resource_https_only", false);
+}
+
 }  // namespace Fenwaro::API::URL
