@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transition.h"
 #include "engine/render/Font.h"
 #include "engine/scene/Layer.h"
 #include "keltra/ui/MessageDialog.h"
@@ -213,15 +214,44 @@ TEST_F(DialogTest, TwoQuestionsKeepTheirOwnCallbacks) {
     EXPECT_EQ((std::vector<int>{yesA, noA, yesB, noB}), (std::vector<int>{0, 1, 1, 0}));
 }
 
-TEST_F(DialogTest, HideWithoutATapRunsTheNoCallbackAndStays) {
+TEST_F(DialogTest, HideWithoutATapRunsItsCallbackOnceAndTakesNoMoreInput) {
     RefPtr<YesNoDialog> q = question();
+    RefPtr<MessageDialog> d = message("t", "m");
     app.advance(0.5);
     q->hide(0.2f);
+    d->hide(0.2f);
     app.step(27);
     EXPECT_EQ(no, 1);
-    EXPECT_FALSE(q->isVisible());
-    EXPECT_FLOAT_EQ(q->getScale(), 1);
-    EXPECT_EQ(q->getParent(), scene);
+    EXPECT_EQ(ok, 1);
+    for (Keltra::Dialog* dialog :
+         {static_cast<Keltra::Dialog*>(q.get()), static_cast<Keltra::Dialog*>(d.get())}) {
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FLOAT_EQ(dialog->getScale(), 1);
+        EXPECT_EQ(dialog->getParent(), scene);
+    }
+    // Hidden, they neither swallow touches nor answer keys, buttons or a second hide.
+    app.tap({20, 20});
+    app.tap(at(d->getButton()));
+    app.tap(at(q->getYesButton()));
+    app.back();
+    d->hide(0.2f);
+    q->hide(0.2f, true);
+    app.advance(1);
+    EXPECT_EQ(behind, 3);
+    EXPECT_EQ((std::vector<int>{ok, yes, no}), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(effects(), 0u);
+}
+
+TEST_F(DialogTest, KeysDoNotReachTheOutgoingSceneDuringATransition) {
+    message("t", "m");
+    app.advance(0.5);
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionCrossFade::create(0.4f, engine::Scene::create()));
+    app.step(3);
+    app.back();
+    app.advance(1);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(effects(), 0u);
 }
 
 struct NodeDialogTest : dialogtest::Fixture {
