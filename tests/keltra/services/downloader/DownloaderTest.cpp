@@ -276,9 +276,18 @@ TEST_F(DownloaderTest, RefusedAndOrphanedDownloadsStoreNothing) {
     RecordingListener l;
 
     EXPECT_FALSE(mDownloader->download(&l, 1, "", ""));
+    // A refused save path is a failed save, told apart from "already in flight" (false).
+    int tag = 10;
     for (const std::string path : {"../escape.bin", "res/../../escape.bin", "//tmp/escape.bin"}) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(mDownloader->downloadAndSave(&l, 1, address, "", path, ""));
+        ASSERT_TRUE(mDownloader->downloadAndSave(&l, ++tag, address, "", path, ""));
+        EXPECT_FALSE(mDownloader->downloadAndSave(&l, 1, address, "", "res/other.bin", "")) << "in flight";
+        EXPECT_TRUE(l.calls.empty()) << "never inside the call";
+        ASSERT_TRUE(pumpUntil([&] { return !l.calls.empty(); }));
+        EXPECT_EQ(l.calls[0].outcome, Outcome::SaveFailed);
+        EXPECT_EQ(l.calls[0].tag, tag);
+        EXPECT_EQ(l.calls[0].status, 0);
+        l.calls.clear();
     }
     EXPECT_TRUE(mServer.receivedRequests("/files/orphan.bin").empty());
 
