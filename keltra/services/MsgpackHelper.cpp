@@ -1,10 +1,12 @@
 #include "keltra/services/MsgpackHelper.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <limits>
 #include <new>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Keltra {
@@ -32,7 +34,21 @@ void packRaw(Packer& pk, const char* data, std::size_t size) {
     pk.pack_v4raw_body(data, n);
 }
 
-void pack(Packer& pk, const Value& value) {
+// Always 0xca or 0xcb and the big-endian bits: the library's packer writes whole numbers as integers,
+// which loses -0.0 and, past 2^32, the value itself once read back as a 32-bit integer.
+template <class Float>
+requires std::is_floating_point_v<Float>
+void packFloat(msgpack::sbuffer& buffer, Float v) {
+    using Bits = std::conditional_t<sizeof(Float) == 4, std::uint32_t, std::uint64_t>;
+    const auto bits = std::bit_cast<Bits>(v);
+    char out[1 + sizeof(Bits)];
+    out[0] = static_cast<char>(sizeof(Float) == 4 ? 0xca : 0xcb);
+    for (std::size_t i = 0; i < sizeof(Bits); ++i)
+        out[1 + i] = static_cast<char>(bits >> (8 * (sizeof(Bits) - 1 - i)));
+    buffer.write(out, sizeof out);
+}
+
+void pack(Packer& pk, msgpack::sbuffer& buffer, const Value& value) {
     switch (value.getType()) {
         case Value::Type::None:
             pk.pack_int(0);
@@ -44,10 +60,10 @@ void pack(Packer& pk, const Value& value) {
             pk.pack_int(value.asInt());
             return;
         case Value::Type::Float:
-            pk.pack_float(value.asFloat());
+            packFloat(buffer, value.asFloat());
             return;
         case Value::Type::Double:
-            pk.pack_double(value.asDouble());
+            packFloat(buffer, value.asDouble());
             return;
         case Value::Type::Boolean:
             if (value.asBool()) {
@@ -63,7 +79,7 @@ void pack(Packer& pk, const Value& value) {
             const auto& v = value.asValueVector();
             pk.pack_array(static_cast<std::uint32_t>(v.size()));
             for (const Value& e : v)
-                pack(pk, e);
+                pack(pk, buffer, e);
             return;
         }
         case Value::Type::Map: {
@@ -71,7 +87,7 @@ void pack(Packer& pk, const Value& value) {
             pk.pack_map(static_cast<std::uint32_t>(m.size()));
             for (const auto& [key, v] : m) {
                 packRaw(pk, key.data(), key.size());
-                pack(pk, v);
+                pack(pk, buffer, v);
             }
             return;
         }
@@ -82,7 +98,7 @@ void pack(Packer& pk, const Value& value) {
             for (const auto& [k, v] : m) {
                 int n = std::snprintf(key, sizeof key, "%d", k);
                 packRaw(pk, key, static_cast<std::size_t>(n));
-                pack(pk, v);
+                pack(pk, buffer, v);
             }
             return;
         }
@@ -290,7 +306,7 @@ private:
 
 void MsgpackHelper::convertValueToMsgpackSBuffer(const engine::Value& value, msgpack::sbuffer& buffer) {
     Packer pk(buffer);
-    pack(pk, value);
+    pack(pk, buffer, value);
 }
 
 engine::Value MsgpackHelper::convertMsgpackToValue(const msgpack::object& object) {
