@@ -211,7 +211,8 @@ bool FileUtils::readJsonDocFromWDWithBlowfish(const std::string& path, const std
     // The text ends at its first zero byte; a list saved in the string form still carries its pads.
     data.erase(std::find(data.begin(), data.end(), std::uint8_t{0}), data.end());
     stripPadding(data);
-    document.Parse(reinterpret_cast<const char*>(data.data()), data.size());
+    // Iterative: a downloaded list of a million '[' must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(reinterpret_cast<const char*>(data.data()), data.size());
     return true;
 }
 

@@ -330,6 +330,9 @@ TEST_F(FileUtilsTest, JsonReaderParsesPaddedAndZeroEndedFilesAndReportsTheRest) 
         {"wrong key", encryptData(R"({"a":[1,2,3]}   )", "another key"), false},
         {"not JSON", std::string("\x93\x01\xfe\x7f garbage bytes"), false},
         {"only zero bytes", std::string(16, '\0'), false},
+        {"a million levels deep", encryptData(std::string(1'000'000, '[') + std::string(1'000'000, ']')),
+         true},
+        {"a million levels, unclosed", encryptData(std::string(1'000'000, '{')), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
