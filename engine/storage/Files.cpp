@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -255,32 +257,63 @@ bool writeAtomicallyAt(int dirFd, const std::string& name, const std::string& sh
         log(LogLevel::Error, "Files: no data given for " + shown);
         return false;
     }
-
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const mode_t mode = ownerOnly ? 0600 : 0666;
     std::string temp;
     int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temp = temporaryNameBeside(name);
-        fd = ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      ownerOnly ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        log(LogLevel::Error,
-            "Files: cannot create a temporary file beside " + shown + ": " + errnoText(errno));
-        return false;
-    }
-
     auto fail = [&](const char* what) {
         const int error = errno;
         if (fd >= 0) ::close(fd);
-        ::unlinkat(dirFd, temp.c_str(), 0);
+        if (!temp.empty()) ::unlinkat(dirFd, temp.c_str(), 0);
         log(LogLevel::Error, std::string("Files: ") + what + " " + shown + ": " + errnoText(error));
         return false;
     };
     // The umask may have taken the owner's write bit too; owner-only means exactly 0600.
-    if (ownerOnly && ::fchmod(fd, 0600) != 0) return fail("cannot set permissions of");
-    if (!writeAll(fd, static_cast<const std::uint8_t*>(data), size)) return fail("cannot write");
-    if (::fsync(fd) != 0) return fail("cannot flush");
+    auto fill = [&] {
+        if (ownerOnly && ::fchmod(fd, 0600) != 0) return fail("cannot set permissions of");
+        if (!writeAll(fd, bytes, size)) return fail("cannot write");
+        if (::fsync(fd) != 0) return fail("cannot flush");
+        return true;
+    };
+
+    // Unnamed until it is complete, so a crash while writing leaves nothing behind. Linking it needs
+    // /proc (linkat with AT_EMPTY_PATH needs a privilege); without either, a named temporary is used.
+    static std::atomic<bool> unnamedWorks{true};
+    if (unnamedWorks.load(std::memory_order_relaxed)) {
+        fd = ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+            return fail("cannot create a temporary file beside");
+        }
+        if (fd >= 0) {
+            if (!fill()) return false;
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            for (int attempt = 0; attempt < 8; ++attempt) {
+                temp = temporaryNameBeside(name);
+                if (::linkat(AT_FDCWD, self.c_str(), dirFd, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+                const bool taken = errno == EEXIST;
+                temp.clear();
+                if (!taken) break;
+            }
+            if (temp.empty()) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        if (fd < 0) unnamedWorks.store(false, std::memory_order_relaxed);
+    }
+    if (fd < 0) {
+        for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+            temp = temporaryNameBeside(name);
+            fd = ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) {
+            temp.clear();
+            return fail("cannot create a temporary file beside");
+        }
+        if (!fill()) return false;
+    }
+
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return fail("cannot close");
@@ -291,13 +324,46 @@ bool writeAtomicallyAt(int dirFd, const std::string& name, const std::string& sh
     return true;
 }
 
+// Temporary names of our own: ".<name>.tmp-<pid>-<counter>-<8 hex digits>". The writer's process id, or
+// 0 for any other name.
+long temporaryOwner(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') return 0;
+    const std::size_t tag = name.rfind(".tmp-");
+    if (tag == std::string_view::npos || tag < 2) return 0;
+    std::string_view rest = name.substr(tag + 5);
+    long pid = 0;
+    std::size_t i = 0;
+    for (; i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i])); ++i)
+        pid = pid * 10 + (rest[i] - '0');
+    if (i == 0 || i > 9 || i >= rest.size() || rest[i] != '-') return 0;
+    rest.remove_prefix(i + 1);
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 8) return 0;
+    for (std::size_t k = 0; k < dash; ++k)
+        if (!std::isdigit(static_cast<unsigned char>(rest[k]))) return 0;
+    for (char c : rest.substr(dash + 1))
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
+    return pid;
+}
+
+// Removes temporaries left by writers that died mid-write (a process that no longer exists).
+int removeStaleTemporary(const char* path, const struct stat* st, int type, FTW* ftw) {
+    if (type != FTW_F || !S_ISREG(st->st_mode)) return 0;
+    const long pid = temporaryOwner(path + ftw->base);
+    if (pid <= 0 || pid == ::getpid()) return 0;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return 0;
+    if (::unlink(path) == 0)
+        log(LogLevel::Info, std::string("Files: removed a stale temporary file ") + path);
+    return 0;
+}
+
 // Names in the open directory `dir` (closed here), sorted.
 std::vector<std::string> listOpenDirectory(DIR* dir, Files::EntryKind kind) {
     std::vector<std::string> names;
     const int fd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == ".." || temporaryOwner(name) != 0) continue;
         if (kind != Files::EntryKind::Any) {
             unsigned char type = entry->d_type;
             if (type == DT_UNKNOWN) {
@@ -336,6 +402,8 @@ std::string Files::writableRoot() const {
         }
         if (error == 0 && isDirectory(mWritablePath)) {
             mWritableCreated = true;
+            // Writers killed mid-write on a file system without unnamed temporaries left these.
+            ::nftw(mWritablePath.c_str(), removeStaleTemporary, 16, FTW_PHYS);
         } else {
             logOnce(LogLevel::Error, "files-writable:" + mWritablePath,
                     "Files: cannot create the writable directory " + mWritablePath + ": " +
