@@ -171,7 +171,12 @@ class ValueBuilder {
 public:
     // Every element of every container starts with a byte of its own, so a well-formed body of `size`
     // bytes declares at most `size` elements in all; reservations beyond that come from a lying header.
-    explicit ValueBuilder(std::size_t size) : mReserveBudget(size) { mStack.reserve(16); }
+    explicit ValueBuilder(std::size_t size)
+        : mReserveBudget(size),
+          mMemoryBudget(std::min<std::size_t>(MsgpackHelper::kMaxDecodeBytes,
+                                              size * MsgpackHelper::kDecodeBytesPerBodyByte + kBudgetFloor)) {
+        mStack.reserve(16);
+    }
 
     bool visit_nil() { return put(); }
     bool visit_boolean(bool v) { return put(v); }
@@ -185,10 +190,13 @@ public:
 
     bool start_array(std::uint32_t n) {
         if (!openFrame()) return false;
+        const std::size_t reserved = takeReservation(n, 1);
+        if (!charge(sizeof(ValueVector) + kAllocationOverhead + reserved * sizeof(Value))) return false;
         ValueVector v;
-        v.reserve(takeReservation(n, 1));
+        v.reserve(reserved);
         Frame& f = mStack.emplace_back(Value(std::move(v)));
         f.vector = &f.container.asValueVector();
+        f.reserved = reserved;
         return true;
     }
     bool start_array_item() { return true; }
@@ -197,10 +205,14 @@ public:
 
     bool start_map(std::uint32_t n) {
         if (!openFrame()) return false;
+        const std::size_t reserved = takeReservation(n, 2);
+        if (!charge(sizeof(ValueMap) + kAllocationOverhead + reserved * sizeof(ValueMap::value_type)))
+            return false;
         ValueMap m;
-        m.reserve(takeReservation(n, 2));
+        m.reserve(reserved);
         Frame& f = mStack.emplace_back(Value(std::move(m)));
         f.map = &f.container.asValueMap();
+        f.reserved = reserved;
         return true;
     }
     bool start_map_key() {
@@ -234,7 +246,34 @@ private:
         bool inKey = false;
         // Points into the body being parsed, which outlives the parse.
         std::string_view key;
+        std::size_t reserved = 0;  // elements or entries reserved, already charged
     };
+
+    // What a string of `size` bytes allocates beyond the object holding it (none when it is short).
+    static std::size_t stringBytes(std::size_t size) {
+        return size < sizeof(std::string) / 2 ? 0 : size + 1 + kAllocationOverhead;
+    }
+
+    // Counts `bytes` against the decode's budget; false, with the error, past it.
+    bool charge(std::size_t bytes) {
+        if (bytes > mMemoryBudget) {
+            setError("over the memory budget of its body size");
+            mMemoryBudget = 0;
+            return false;
+        }
+        mMemoryBudget -= bytes;
+        return true;
+    }
+
+    // An element beyond the reservation: the container may grow to twice its size.
+    template <class Container>
+    bool chargeSlot(const Container& c, std::size_t reserved) {
+        return c.size() < reserved || charge(2 * sizeof(typename Container::value_type));
+    }
+
+    static constexpr std::size_t kAllocationOverhead = 16;
+    // Small bodies may always build what they hold.
+    static constexpr std::size_t kBudgetFloor = 64 * 1024;
 
     std::size_t takeReservation(std::uint32_t n, std::size_t bytesEach) {
         const std::size_t r = std::min<std::size_t>(n, mReserveBudget / bytesEach);
@@ -269,13 +308,14 @@ private:
             mStack.back().key = std::string_view(data, size);
             return true;
         }
-        return put(std::string_view(data, size));
+        return charge(stringBytes(size)) && put(std::string_view(data, size));
     }
 
     // Builds the Value from `args` in its final place.
     template <class... Args>
     bool put(Args&&... args) {
         if (mStack.empty()) {
+            if (!charge(sizeof(Value))) return false;
             mRoot = Value(std::forward<Args>(args)...);
             mHaveRoot = true;
             return true;
@@ -286,8 +326,10 @@ private:
             return false;
         }
         if (top.vector) {
+            if (!chargeSlot(*top.vector, top.reserved)) return false;
             top.vector->emplace_back(std::forward<Args>(args)...);
         } else {
+            if (!chargeSlot(*top.map, top.reserved) || !charge(stringBytes(top.key.size()))) return false;
             // A later duplicate key replaces the earlier one.
             auto [it, inserted] = top.map->try_emplace(top.key, std::forward<Args>(args)...);
             if (!inserted) it->second = Value(std::forward<Args>(args)...);
@@ -300,6 +342,7 @@ private:
     bool mHaveRoot = false;
     const char* mError = nullptr;
     std::size_t mReserveBudget;
+    std::size_t mMemoryBudget;  // bytes this decode may still allocate
 };
 
 }  // namespace

@@ -166,6 +166,14 @@ TEST(MsgpackDecodeTest, KindsAndIntegerWidths) {
     }
 }
 
+// An array of `count` copies of the one-byte object `element`.
+Bytes arrayOf(std::uint32_t count, std::uint8_t element) {
+    Bytes out{0xdd, static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
+              static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
+    out.resize(out.size() + count, element);
+    return out;
+}
+
 TEST(MsgpackDecodeTest, UnusableBodiesGiveNullWithoutThrowing) {
     Bytes deep(200, 0x91);
     deep.push_back(0x01);
@@ -185,6 +193,9 @@ TEST(MsgpackDecodeTest, UnusableBodiesGiveNullWithoutThrowing) {
         {"nested too deeply", deep},
         {"huge array promised by five bytes", {0xdd, 0xff, 0xff, 0xff, 0xff}},
         {"huge map promised, then a few entries", {0xdf, 0xff, 0xff, 0xff, 0xff, 0xa1, 'a', 0x01}},
+        // About 80 bytes of values for each byte of body: past the decode's budget.
+        {"a quarter MiB of empty arrays", arrayOf(256 * 1024, 0x90)},
+        {"and of empty maps", arrayOf(256 * 1024, 0x80)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +209,15 @@ TEST(MsgpackDecodeTest, UnusableBodiesGiveNullWithoutThrowing) {
     EXPECT_FALSE(MsgpackHelper::decode("\x92\x01", 2, out, &error));
     EXPECT_EQ(error, "insufficient bytes");
     EXPECT_TRUE(out.isNull());
+
+    // As many small integers, the densest body a server sends, stay within it.
+    bool ok = false;
+    EXPECT_EQ(decode(arrayOf(256 * 1024, 0x01), &ok).asValueVector().size(), 256u * 1024);
+    EXPECT_TRUE(ok);
+    const Bytes empties = arrayOf(256 * 1024, 0x90);
+    EXPECT_FALSE(
+        MsgpackHelper::decode(reinterpret_cast<const char*>(empties.data()), empties.size(), out, &error));
+    EXPECT_EQ(error, "over the memory budget of its body size");
 }
 
 TEST(MsgpackDecodeTest, DuplicateMapKeysKeepTheLastValue) {
