@@ -11,6 +11,7 @@
 #include <string>
 
 #include "crypto/Blowfish.h"
+#include "engine/base/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/SettingsStore.h"
 #include "keltra/services/FileUtils.h"
@@ -28,6 +29,8 @@ const std::string& workDirectory() {
         if (::mkdtemp(pattern) == nullptr) std::abort();
         std::string path = std::string(pattern) + "/";
         engine::Files::getInstance().setWritablePath(path);
+        // Every corrupt input is logged; the log is not what is fuzzed.
+        engine::setLogSink([](engine::LogLevel, std::string_view) {});
         std::atexit([] { engine::Files::getInstance().removeDirectory(workDirectory()); });
         return path;
     }());
