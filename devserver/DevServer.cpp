@@ -167,6 +167,20 @@ void DevServer::Impl::handle(const httplib::Request& req, httplib::Response& res
             });
         return;
     }
+    if (hook && hook->stall.count() > 0) {
+        auto body = std::make_shared<std::string>(std::move(response.body));
+        const std::size_t half = body->size() / 2;
+        const auto stall = hook->stall;
+        res.set_content_provider(
+            body->size(), response.contentType,
+            [body, half, stall](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                if (offset == half && half > 0) std::this_thread::sleep_for(stall);
+                const std::size_t end = offset < half ? half : body->size();
+                sink.write(body->data() + offset, std::min(length, end - offset));
+                return true;
+            });
+        return;
+    }
     res.set_content(response.body, response.contentType);
 }
 

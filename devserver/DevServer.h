@@ -40,7 +40,8 @@ public:
         std::optional<std::string> body;  // and this body
         bool corrupt = false;   // change the first byte of the body (to 0xc1, never valid MessagePack)
         bool truncate = false;  // announce the whole length, send half the body, then close
-        int times = -1;         // how many requests it applies to; -1 for all
+        std::chrono::milliseconds stall{0};  // send half the body, wait this long, then the rest
+        int times = -1;                      // how many requests it applies to; -1 for all
     };
 
     struct ReceivedRequest {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <deque>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -21,7 +21,8 @@ class TransitionScene;
 // Runs the game one frame at a time: scene switch asked for in the previous frame, input, main-thread
 // work, scheduled updates, actions, transition, draw, autorelease pool. A scene change asked for in
 // frame N takes effect at the start of frame N+1; during a transition the running scene is the
-// transition itself.
+// transition itself. Changes asked for together run in the order asked, each after the transition of
+// the one before has ended, so no accepted change is lost to a later one.
 class Director {
 public:
     static Director* getInstance();
@@ -48,7 +49,9 @@ public:
     Scene* getRunningScene() const;
     bool isInTransition() const;
     std::size_t getSceneStackSize() const { return mStack.size(); }
-    bool hasPendingScene() const { return mPending.has_value(); }
+    bool hasPendingScene() const { return !mPending.empty(); }
+    // True while `scene` (as handed to replaceScene or pushScene) waits to be applied.
+    bool isScenePending(const Scene* scene) const;
 
     // While stopped no frame runs: no updates, actions, timers or drawing.
     void stopAnimation() { mAnimating = false; }
@@ -90,6 +93,7 @@ private:
         SceneOp op;
         RefPtr<Scene> scene;
     };
+    void applyScene(Pending& pending);
 
     RefPtr<View> mView;
     bool mDisplayStats = true;
@@ -101,7 +105,7 @@ private:
     double mDeltaTime = 0;
 
     std::vector<RefPtr<Scene>> mStack;  // running scene last
-    std::optional<Pending> mPending;
+    std::deque<Pending> mPending;       // applied front first
 
     Scheduler mScheduler;
     ActionManager mActionManager;
