@@ -7,6 +7,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +70,7 @@ std::string scaled(const std::string& json, int count, const char* selfReference
 
 struct MasterFiles {
     std::filesystem::path dir;
+    std::vector<std::string> paths;
     std::vector<std::string> texts;  // as decrypted, for the bare parse
 
     MasterFiles() {
@@ -84,8 +88,8 @@ struct MasterFiles {
         const std::string key = Fenwaro::DLResourcesPath::getDataFileBFKey();
         std::size_t bytes = 0;
         for (const auto& [name, text] : files) {
-            if (!Keltra::FileUtils::getInstance()->saveStringToFileWithBlowfish(
-                    std::string("res/dat/") + name + ".dat", key, text))
+            paths.push_back(std::string("res/dat/") + name + ".dat");
+            if (!Keltra::FileUtils::getInstance()->saveStringToFileWithBlowfish(paths.back(), key, text))
                 std::exit(1);
             texts.push_back(text);
             bytes += text.size();
@@ -132,6 +136,20 @@ void BM_BareParse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+
+// Reading and decrypting the same files alone: the part of the load no parser can save.
+void BM_ReadAndDecrypt(benchmark::State& state) {
+    const std::string key = Fenwaro::DLResourcesPath::getDataFileBFKey();
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        for (const std::string& path : gFiles->paths) {
+            if (!Keltra::FileUtils::getInstance()->readDataFromFileInWDWithBlowfish(path, key, bytes))
+                state.SkipWithError("a master file did not read");
+            benchmark::DoNotOptimize(bytes.data());
+        }
+    }
+}
+BENCHMARK(BM_ReadAndDecrypt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include "engine/base/ProcessState.h"
 #include "game/data/master/MasterDataFile.h"
 #include "game/data/resources/DLResourcesPath.h"
-#include "keltra/services/RapidjsonHelper.h"
 
 namespace Fenwaro::Data::Local {
 
@@ -30,9 +29,8 @@ bool DungeonDataManager::loadLocalData() {
 bool DungeonDataManager::loadDungeonList(const std::string& path) {
     MasterDataFile file;
     if (!file.read(path)) return false;
-    file.forEachRow([this](const rapidjson::Value& row) {
-        mDungeons.findOrAppend(Keltra::RapidjsonHelper::getInt(row, "id", -1)).setWithMasterRow(row);
-    });
+    file.forEachRow(
+        [this](const MasterRow& row) { mDungeons.findOrAppend(row.getInt("id", -1)).setWithMasterRow(row); });
     return true;
 }
 

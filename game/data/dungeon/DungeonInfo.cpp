@@ -1,6 +1,5 @@
 #include "game/data/dungeon/DungeonInfo.h"
 
-#include "keltra/services/RapidjsonHelper.h"
 #include "keltra/services/TimeUtils.h"
 #include "keltra/services/ValueHelper.h"
 
@@ -8,7 +7,6 @@ namespace Fenwaro::Data {
 
 namespace {
 
-using Keltra::RapidjsonHelper;
 using Keltra::ValueHelper;
 namespace Dungeon = Constants::Dungeon;
 
@@ -26,37 +24,39 @@ std::int64_t toSeconds(const std::string& text) {
 }
 
 // The master file leaves times empty for "always"; that reads as 0.
-std::int64_t masterTime(const rapidjson::Value& row, const char* key) {
-    const std::string text = RapidjsonHelper::getString(row, key, "");
+std::int64_t masterTime(const MasterRow& row, const char* key) {
+    const std::string text = row.getString(key, "");
     return text.empty() ? 0 : toSeconds(text);
 }
 
 }  // namespace
 
-void DungeonInfo::setWithMasterRow(const rapidjson::Value& row) {
-    mId = RapidjsonHelper::getInt(row, "id", -1);
-    mName = RapidjsonHelper::getString(row, "name", "");
-    mBackgroundImageId = RapidjsonHelper::getInt(row, "background_image_id", -1);
-    mCategory = RapidjsonHelper::getInt(row, "category", Dungeon::Normal);
-    mPlayableWeekDay = RapidjsonHelper::getInt(row, "playable_week_day", Dungeon::NoWeekday);
+void DungeonInfo::setWithMasterRow(const MasterRow& row) {
+    mId = row.getInt("id", -1);
+    mName = row.getString("name", "");
+    mBackgroundImageId = row.getInt("background_image_id", -1);
+    mCategory = row.getInt("category", Dungeon::Normal);
+    mPlayableWeekDay = row.getInt("playable_week_day", Dungeon::NoWeekday);
     mPlayableStartTime = masterTime(row, "playable_start_time");
     mPlayableEndTime = masterTime(row, "playable_end_time");
 
     mBonusType = Dungeon::NoBonus;
     mBonusWeekDay = Dungeon::NoWeekday;
     for (int type = 0; type < 3; ++type) {
-        const int weekday = RapidjsonHelper::getInt(row, kBonusWeekDayKeys[type], -1);
+        const int weekday = row.getInt(kBonusWeekDayKeys[type], -1);
         if (weekday == -1) continue;
         mBonusType = type;
         mBonusWeekDay = weekday;
         break;
     }
 
-    const auto stages = row.IsObject() ? row.FindMember("stages") : row.MemberEnd();
-    if (!row.IsObject() || stages == row.MemberEnd() || !stages->value.IsArray()) return;
-    for (const rapidjson::Value& stageRow : stages->value.GetArray()) {
-        if (!stageRow.IsObject()) continue;
-        const int stageId = RapidjsonHelper::getInt(stageRow, "id", -1);
+    const rapidjson::Value* stages = row.find("stages");
+    if (!stages || !stages->IsArray()) return;
+    MasterRowHints hints;
+    for (const rapidjson::Value& stageObject : stages->GetArray()) {
+        if (!stageObject.IsObject()) continue;
+        const MasterRow stageRow(stageObject, hints);
+        const int stageId = stageRow.getInt("id", -1);
         StageInfo* stage = nullptr;
         for (const auto& s : mStages)
             if (s->getId() == stageId) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <rapidjson/document.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/base/Value.h"
 #include "game/data/constants/DungeonConstants.h"
 #include "game/data/dungeon/StageInfo.h"
+#include "game/data/master/MasterRow.h"
 
 namespace Fenwaro::Data {
 
@@ -27,7 +26,7 @@ public:
 
     // Sets the fields of one row of the dungeon file; its stages are updated in place by id, so reading
     // the file again duplicates nothing.
-    void setWithMasterRow(const rapidjson::Value& row);
+    void setWithMasterRow(const MasterRow& row);
     // A special dungeon from one map of the server's `special_dungeons`/`dungeons`; null when its `id`
     // is missing or -1. Stages without an id are left out.
     static std::unique_ptr<DungeonInfo> createWithSpecialDungeonData(const engine::ValueMap& map);

@@ -1,17 +1,15 @@
 #include "game/data/dungeon/StageInfo.h"
 
-#include "keltra/services/RapidjsonHelper.h"
 #include "keltra/services/ValueHelper.h"
 
 namespace Fenwaro::Data {
 
-void StageInfo::setWithMasterRow(const rapidjson::Value& row) {
-    using Keltra::RapidjsonHelper;
-    mId = RapidjsonHelper::getInt(row, "id", -1);
-    mName = RapidjsonHelper::getString(row, "name", "");
-    mRequiredStamina = RapidjsonHelper::getInt(row, "required_stamina", -1);
-    mBattleCount = RapidjsonHelper::getInt(row, "battle_count", -1);
-    mEffectElement = RapidjsonHelper::getInt(row, "effect_element", 7);
+void StageInfo::setWithMasterRow(const MasterRow& row) {
+    mId = row.getInt("id", -1);
+    mName = row.getString("name", "");
+    mRequiredStamina = row.getInt("required_stamina", -1);
+    mBattleCount = row.getInt("battle_count", -1);
+    mEffectElement = row.getInt("effect_element", 7);
 }
 
 void StageInfo::setWithSpecialData(const engine::ValueMap& map) {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <rapidjson/document.h>
-
 #include <string>
 
 #include "engine/base/Value.h"
 #include "game/data/constants/DungeonConstants.h"
+#include "game/data/master/MasterRow.h"
 
 namespace Fenwaro::Data {
 
@@ -15,7 +14,7 @@ class StageInfo {
 public:
     virtual ~StageInfo() = default;
 
-    void setWithMasterRow(const rapidjson::Value& row);
+    void setWithMasterRow(const MasterRow& row);
     void setWithSpecialData(const engine::ValueMap& map);
 
     int getId() const { return mId; }

@@ -5,7 +5,6 @@
 #include "game/data/master/ZelvakBaseInfo.h"
 #include "game/data/master/ZelvakDataManager.h"
 #include "game/data/resources/DLResourcesPath.h"
-#include "keltra/services/RapidjsonHelper.h"
 
 namespace Fenwaro::Data::Local {
 
@@ -22,9 +21,8 @@ bool loadList(const std::string& path, RecordList<Record>& list) {
     MasterDataFile file;
     if (!file.read(path)) return false;
     list.reserve(file.size());
-    file.forEachRow([&list](const rapidjson::Value& row) {
-        list.findOrAppend(Keltra::RapidjsonHelper::getInt(row, "id", -1)).setWithMasterRow(row);
-    });
+    file.forEachRow(
+        [&list](const MasterRow& row) { list.findOrAppend(row.getInt("id", -1)).setWithMasterRow(row); });
     return true;
 }
 

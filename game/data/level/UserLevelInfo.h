@@ -1,6 +1,6 @@
 #pragma once
 
-#include <rapidjson/document.h>
+#include "game/data/master/MasterRow.h"
 
 namespace Fenwaro::Data {
 
@@ -10,7 +10,7 @@ class UserLevelInfo {
 public:
     virtual ~UserLevelInfo() = default;
 
-    void setWithMasterRow(const rapidjson::Value& row);
+    void setWithMasterRow(const MasterRow& row);
 
     int getId() const { return mId; }
     int getLevel() const { return mLevel; }

@@ -1,23 +1,19 @@
 #include "game/data/master/BossSkillInfo.h"
 
-#include "keltra/services/RapidjsonHelper.h"
-
 namespace Fenwaro::Data {
 
-using Keltra::RapidjsonHelper;
-
-BossSkillInfo BossSkillInfo::fromMasterRow(const rapidjson::Value& row) {
+BossSkillInfo BossSkillInfo::fromMasterRow(const MasterRow& row) {
     BossSkillInfo s;
-    s.mId = RapidjsonHelper::getInt(row, "id", 0);
-    s.mSkillType = RapidjsonHelper::getInt(row, "skill_type", 0);
-    s.mDescription = RapidjsonHelper::getString(row, "description", "");
-    s.mTargetElement = RapidjsonHelper::getInt(row, "target_element", 6);
-    s.mTargetRace = RapidjsonHelper::getInt(row, "target_race", 4);
-    s.mElementCount = RapidjsonHelper::getInt(row, "element_count", 0);
-    s.mChainCount = RapidjsonHelper::getInt(row, "chain_count", 0);
-    s.mMagnification = RapidjsonHelper::getFloat(row, "magnification", 0.0f);
-    s.mDamageDown = RapidjsonHelper::getFloat(row, "damage_down", 0.0f);
-    s.mRecovery = RapidjsonHelper::getInt(row, "recovery", 0);
+    s.mId = row.getInt("id", 0);
+    s.mSkillType = row.getInt("skill_type", 0);
+    s.mDescription = row.getString("description", "");
+    s.mTargetElement = row.getInt("target_element", 6);
+    s.mTargetRace = row.getInt("target_race", 4);
+    s.mElementCount = row.getInt("element_count", 0);
+    s.mChainCount = row.getInt("chain_count", 0);
+    s.mMagnification = row.getFloat("magnification", 0.0f);
+    s.mDamageDown = row.getFloat("damage_down", 0.0f);
+    s.mRecovery = row.getInt("recovery", 0);
     return s;
 }
 

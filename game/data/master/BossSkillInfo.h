@@ -1,9 +1,8 @@
 #pragma once
 
-#include <rapidjson/document.h>
-
 #include <string>
 
+#include "game/data/master/MasterRow.h"
 #include "game/data/master/SkillParameters.h"
 
 namespace Fenwaro::Data {
@@ -27,7 +26,7 @@ struct BossSkillInfo {
     };
 
     // Every field from one row of the boss-skill file; missing keys give the file's defaults.
-    static BossSkillInfo fromMasterRow(const rapidjson::Value& row);
+    static BossSkillInfo fromMasterRow(const MasterRow& row);
     // A copy with the parameters of its skill type appended; a default record for a type without any.
     BossSkillInfo shapedByType() const;
 

@@ -22,7 +22,7 @@ bool loadList(const std::string& path, RecordList<Record>& list) {
     if (!file.read(path)) return false;
     list.clear();
     list.reserve(file.size());
-    file.forEachRow([&list](const rapidjson::Value& row) {
+    file.forEachRow([&list](const MasterRow& row) {
         Record record = Record::fromMasterRow(row);
         const int id = record.mId;
         list.append(id, std::make_unique<Record>(std::move(record)));

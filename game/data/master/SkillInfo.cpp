@@ -1,27 +1,23 @@
 #include "game/data/master/SkillInfo.h"
 
-#include "keltra/services/RapidjsonHelper.h"
-
 namespace Fenwaro::Data {
 
-using Keltra::RapidjsonHelper;
-
-SkillInfo SkillInfo::fromMasterRow(const rapidjson::Value& row) {
+SkillInfo SkillInfo::fromMasterRow(const MasterRow& row) {
     SkillInfo s;
-    s.mId = RapidjsonHelper::getInt(row, "id", 0);
-    s.mSkillType = RapidjsonHelper::getInt(row, "skill_type", 0);
-    s.mDescription = RapidjsonHelper::getString(row, "description", "");
-    s.mTargetElement = RapidjsonHelper::getInt(row, "target_element", 6);
-    s.mDamage = RapidjsonHelper::getInt(row, "damage", 0);
-    s.mMagnification = RapidjsonHelper::getFloat(row, "magnification", 0.0f);
-    s.mScrape = RapidjsonHelper::getFloat(row, "scrape", 0.0f);
-    s.mDefenseDown = RapidjsonHelper::getFloat(row, "defense_down", 0.0f);
-    s.mDamageDown = RapidjsonHelper::getFloat(row, "damage_down", 0.0f);
-    s.mTurn = RapidjsonHelper::getInt(row, "turn", 0);
-    s.mRecovery = RapidjsonHelper::getInt(row, "recovery", 0);
-    s.mDelayTurn = RapidjsonHelper::getInt(row, "delay_turn", 0);
-    s.mSrcElement = RapidjsonHelper::getInt(row, "src_element", 6);
-    s.mDestElement = RapidjsonHelper::getInt(row, "dest_element", 6);
+    s.mId = row.getInt("id", 0);
+    s.mSkillType = row.getInt("skill_type", 0);
+    s.mDescription = row.getString("description", "");
+    s.mTargetElement = row.getInt("target_element", 6);
+    s.mDamage = row.getInt("damage", 0);
+    s.mMagnification = row.getFloat("magnification", 0.0f);
+    s.mScrape = row.getFloat("scrape", 0.0f);
+    s.mDefenseDown = row.getFloat("defense_down", 0.0f);
+    s.mDamageDown = row.getFloat("damage_down", 0.0f);
+    s.mTurn = row.getInt("turn", 0);
+    s.mRecovery = row.getInt("recovery", 0);
+    s.mDelayTurn = row.getInt("delay_turn", 0);
+    s.mSrcElement = row.getInt("src_element", 6);
+    s.mDestElement = row.getInt("dest_element", 6);
     return s;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <rapidjson/document.h>
-
 #include <string>
 
+#include "game/data/master/MasterRow.h"
 #include "game/data/master/SkillParameters.h"
 
 namespace Fenwaro::Data {
@@ -29,7 +28,7 @@ struct SkillInfo {
     };
 
     // Every field from one row of the skill file; missing keys give the file's defaults.
-    static SkillInfo fromMasterRow(const rapidjson::Value& row);
+    static SkillInfo fromMasterRow(const MasterRow& row);
     // A copy with the parameters of its skill type appended; a default record for a type without any.
     SkillInfo shapedByType() const;
 

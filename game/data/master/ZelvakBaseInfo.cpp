@@ -3,13 +3,9 @@
 #include <climits>
 #include <cmath>
 
-#include "keltra/services/RapidjsonHelper.h"
-
 namespace Fenwaro::Data {
 
 namespace {
-
-using Keltra::RapidjsonHelper;
 
 struct IntKey {
     const char* key;
@@ -19,7 +15,7 @@ struct IntKey {
 
 }  // namespace
 
-void ZelvakBaseInfo::setWithMasterRow(const rapidjson::Value& row) {
+void ZelvakBaseInfo::setWithMasterRow(const MasterRow& row) {
     // The integer fields, with the value a missing key gives.
     static constexpr IntKey kIntKeys[] = {
         {"id", &ZelvakBaseInfo::mId, -1},
@@ -47,21 +43,19 @@ void ZelvakBaseInfo::setWithMasterRow(const rapidjson::Value& row) {
         {"boss_skill_id", &ZelvakBaseInfo::mBossSkillId, -1},
     };
     for (const IntKey& k : kIntKeys)
-        this->*k.field = RapidjsonHelper::getInt(row, k.key, k.defaultValue);
+        this->*k.field = row.getInt(k.key, k.defaultValue);
 
-    mName = RapidjsonHelper::getString(row, "name", "");
-    mSkillName = RapidjsonHelper::getString(row, "skill_name", "");
-    mBossSkillName = RapidjsonHelper::getString(row, "boss_skill_name", "");
+    mName = row.getString("name", "");
+    mSkillName = row.getString("skill_name", "");
+    mBossSkillName = row.getString("boss_skill_name", "");
 
-    // Only the literal true counts: 1 or "true" do not.
-    const auto delivery = row.IsObject() ? row.FindMember("delivery") : row.MemberEnd();
-    mDelivery = row.IsObject() && delivery != row.MemberEnd() && delivery->value.IsTrue();
+    mDelivery = row.isTrue("delivery");
 
-    mElements.assign({RapidjsonHelper::getInt(row, "element1", Constants::Zelvak::None),
-                      RapidjsonHelper::getInt(row, "element2", Constants::Zelvak::None)});
-    mRaces.assign({RapidjsonHelper::getInt(row, "type1", Constants::Zelvak::RaceNone),
-                   RapidjsonHelper::getInt(row, "type2", Constants::Zelvak::RaceNone)});
-    mDisplaySize = Constants::Zelvak::classifyDisplaySize(RapidjsonHelper::getFloat(row, "size", 0));
+    mElements.assign(
+        {row.getInt("element1", Constants::Zelvak::None), row.getInt("element2", Constants::Zelvak::None)});
+    mRaces.assign(
+        {row.getInt("type1", Constants::Zelvak::RaceNone), row.getInt("type2", Constants::Zelvak::RaceNone)});
+    mDisplaySize = Constants::Zelvak::classifyDisplaySize(row.getFloat("size", 0));
 }
 
 int ZelvakBaseInfo::getElement(std::size_t index) const {

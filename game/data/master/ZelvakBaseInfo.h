@@ -1,11 +1,10 @@
 #pragma once
 
-#include <rapidjson/document.h>
-
 #include <string>
 #include <vector>
 
 #include "game/data/constants/ZelvakConstants.h"
+#include "game/data/master/MasterRow.h"
 
 namespace Fenwaro::Data {
 
@@ -24,7 +23,7 @@ public:
 
     // Sets every field from one row of the creature file; the element and race lists get exactly two
     // entries each.
-    void setWithMasterRow(const rapidjson::Value& row);
+    void setWithMasterRow(const MasterRow& row);
 
     // The value of a stat at `level`, between its value at level 1 and at the max level, on the curve
     // of the level-up pace type.

@@ -6,7 +6,6 @@
 #include "engine/base/ProcessState.h"
 #include "game/data/master/MasterDataFile.h"
 #include "game/data/resources/DLResourcesPath.h"
-#include "keltra/services/RapidjsonHelper.h"
 
 namespace Fenwaro::Data::Local {
 
@@ -46,9 +45,8 @@ bool ZelvakDataManager::loadZelvakList(const std::string& path) {
     if (!file.read(path)) return false;
 
     mZelvaks.reserve(file.size());
-    file.forEachRow([this](const rapidjson::Value& row) {
-        using Keltra::RapidjsonHelper;
-        const int id = RapidjsonHelper::getInt(row, "id", -1);
+    file.forEachRow([this](const MasterRow& row) {
+        const int id = row.getInt("id", -1);
         // A row comes to the record already filed under its id (a repeated row), else to a new one;
         // rows without an id are kept but found by no id.
         ZelvakBaseInfo* info = id >= 1 ? mZelvaks.find(id) : nullptr;
@@ -59,11 +57,11 @@ bool ZelvakDataManager::loadZelvakList(const std::string& path) {
         if (evolvedId == -1) return;
         std::vector<int> materials;
         for (const char* key : kMaterialKeys) {
-            const int material = RapidjsonHelper::getInt(row, key, -1);
+            const int material = row.getInt(key, -1);
             if (material != -1) materials.push_back(material);
         }
-        mRequirements.findOrAppend(id).set(
-            id, evolvedId, RapidjsonHelper::getInt(row, "evolution_cost_money", -1), std::move(materials));
+        mRequirements.findOrAppend(id).set(id, evolvedId, row.getInt("evolution_cost_money", -1),
+                                           std::move(materials));
     });
     return true;
 }

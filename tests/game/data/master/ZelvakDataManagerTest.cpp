@@ -157,6 +157,26 @@ TEST_F(ZelvakDataManagerTest, LookupsFindTheRecordWithTheIdWhenIdsAreOutOfOrder)
     EXPECT_EQ(manager().getZelvakBaseInfoList()[3].getName(), "no id");
 }
 
+// Rows are read expecting the key order of the row before; rows that break it read the same.
+TEST_F(ZelvakDataManagerTest, KeysInAnyOrderReadTheSame) {
+    load(R"({"id":1,"name":"a","rarity":3,"element1":2,"element2":1,"skill_id":4,"size":230},
+            {"id":2,"name":"a","rarity":3,"element1":2,"element2":1,"skill_id":4,"size":230},
+            {"size":230,"skill_id":4,"element2":1,"element1":2,"rarity":3,"name":"a","id":3},
+            {"id":4,"extra":0,"name":"a","element1":2,"rarity":3,"skill_id":4,"element2":1,"size":230},
+            {"id":5,"name":"a"})");
+    for (int id = 1; id <= 4; ++id) {
+        const ZelvakBaseInfo* z = manager().getZelvakBaseInfo(id);
+        ASSERT_NE(z, nullptr) << id;
+        EXPECT_EQ(z->getName(), "a") << id;
+        EXPECT_EQ(z->getRarity(), 3) << id;
+        EXPECT_EQ(z->getElements(), (std::vector<int>{2, 1})) << id;
+        EXPECT_EQ(z->getSkillId(), 4) << id;
+        EXPECT_EQ(z->getDisplaySize(), Zelvak::Medium) << id;
+    }
+    EXPECT_EQ(manager().getZelvakBaseInfo(5)->getRarity(), -1);
+    EXPECT_EQ(manager().getZelvakBaseInfo(5)->getElements(), (std::vector<int>{6, 6}));
+}
+
 TEST_F(ZelvakDataManagerTest, ARepeatedIdUpdatesItsRecord) {
     load(R"({"id":1,"name":"a"},{"id":2,"name":"b"},{"id":1,"name":"a2"})");
     EXPECT_EQ(manager().getZelvakCount(), 2u);
@@ -211,6 +231,9 @@ TEST_F(ZelvakDataManagerTest, AFileThatCannotBeReadLoadsNothing) {
     writeMasterFile(kPath, R"({"list":{"id":1}})");
     EXPECT_TRUE(manager().loadLocalData());
     EXPECT_EQ(manager().getZelvakCount(), 0u);
+
+    writeMasterFile(kPath, R"({"list":[{"id":1}]} {"list":[]})");
+    EXPECT_FALSE(manager().loadLocalData()) << "a second document after the first";
 
     writeList(kPath, R"({"id":1})", /*padded=*/false);
     EXPECT_TRUE(manager().loadLocalData());
