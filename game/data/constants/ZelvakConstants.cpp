@@ -3,18 +3,18 @@
 namespace Fenwaro::Constants::Zelvak {
 
 DisplaySize classifyDisplaySize(float points) {
-    if (points <= 140) return Small;
-    if (points <= 230) return Medium;
-    return Large;
+    if (points <= 140) return Size140;
+    if (points <= 230) return Size230;
+    return Size350;
 }
 
 engine::Size getDisplaySize(DisplaySize size) {
     switch (size) {
-        case Small:
+        case Size140:
             return {140, 140};
-        case Medium:
+        case Size230:
             return {230, 230};
-        case Large:
+        case Size350:
             return {350, 350};
     }
     return {0, 0};

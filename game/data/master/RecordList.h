@@ -16,7 +16,8 @@ class RecordList {
 public:
     using Records = std::vector<std::unique_ptr<T>>;
 
-    // The first record with that id, or null.
+    // The record with that id, or null: the one at position id-1 when it holds that id (as files with
+    // ids 1..N have it), else the first one filed under the id.
     T* find(int id) const {
         if (id >= 1 && static_cast<std::size_t>(id) <= mIds.size() && mIds[id - 1] == id)
             return mRecords[id - 1].get();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <variant>
 
@@ -25,7 +27,10 @@ public:
     int getInt(std::size_t i) const {
         if (i >= mCount) return 0;
         if (const int* v = std::get_if<int>(&mValues[i])) return *v;
-        return static_cast<int>(std::get<float>(mValues[i]));
+        const float f = std::get<float>(mValues[i]);
+        if (std::isnan(f)) return 0;
+        if (f <= -2147483648.0f) return INT_MIN;
+        return f < 2147483648.0f ? static_cast<int>(f) : INT_MAX;
     }
     float getFloat(std::size_t i) const {
         if (i >= mCount) return 0;

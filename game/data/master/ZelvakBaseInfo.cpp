@@ -51,15 +51,15 @@ void ZelvakBaseInfo::setWithMasterRow(const MasterRow& row) {
 
     mDelivery = row.isTrue("delivery");
 
-    mElements.assign(
-        {row.getInt("element1", Constants::Zelvak::None), row.getInt("element2", Constants::Zelvak::None)});
+    mElements.assign({row.getInt("element1", Constants::Zelvak::Element::None),
+                      row.getInt("element2", Constants::Zelvak::Element::None)});
     mRaces.assign(
         {row.getInt("type1", Constants::Zelvak::RaceNone), row.getInt("type2", Constants::Zelvak::RaceNone)});
     mDisplaySize = Constants::Zelvak::classifyDisplaySize(row.getFloat("size", 0));
 }
 
 int ZelvakBaseInfo::getElement(std::size_t index) const {
-    return index < mElements.size() ? mElements[index] : Constants::Zelvak::None;
+    return index < mElements.size() ? mElements[index] : Constants::Zelvak::Element::None;
 }
 
 int ZelvakBaseInfo::getCurStatus(int minValue, int maxValue, int level) const {

@@ -112,7 +112,7 @@ protected:
     bool mDelivery = false;
     std::vector<int> mElements;
     std::vector<int> mRaces;
-    DisplaySize mDisplaySize = Constants::Zelvak::Medium;
+    DisplaySize mDisplaySize = Constants::Zelvak::Size230;
     int mEvolutionStatus = 0;
     int mLvupDirectionType = 0;
     int mLvupPaceType = 0;

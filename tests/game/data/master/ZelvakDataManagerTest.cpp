@@ -51,7 +51,7 @@ TEST_F(ZelvakDataManagerTest, EveryFieldIsReadFromItsKey) {
     EXPECT_TRUE(z.isDelivery());
     EXPECT_EQ(z.getElements(), (std::vector<int>{0, 3}));
     EXPECT_EQ(z.getRaces(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(z.getDisplaySize(), Zelvak::Large);
+    EXPECT_EQ(z.getDisplaySize(), Zelvak::Size350);
     EXPECT_EQ((std::vector<int>{z.getEvolutionStatus(), z.getLvupDirectionType(), z.getLvupPaceType(),
                                 z.getFloatingType()}),
               (std::vector<int>{1, 2, 2, 1}));
@@ -67,7 +67,7 @@ TEST_F(ZelvakDataManagerTest, EveryFieldIsReadFromItsKey) {
 // A missing key gives the file's default, which is not always the constructor's value.
 TEST_F(ZelvakDataManagerTest, MissingKeysGiveTheFileDefaultsNotTheConstructorValues) {
     const ZelvakBaseInfo constructed;
-    EXPECT_EQ(constructed.getDisplaySize(), Zelvak::Medium);
+    EXPECT_EQ(constructed.getDisplaySize(), Zelvak::Size230);
     EXPECT_EQ(constructed.getLvupPaceType(), 0);
     EXPECT_TRUE(constructed.getElements().empty());
 
@@ -79,9 +79,9 @@ TEST_F(ZelvakDataManagerTest, MissingKeysGiveTheFileDefaultsNotTheConstructorVal
                   z.getSkillId(), z.getSkillTurn(), z.getSkillTurnMin(), z.getBossSkillId()})
         EXPECT_EQ(v, -1);
     EXPECT_FALSE(z.isDelivery());
-    EXPECT_EQ(z.getElements(), (std::vector<int>{Zelvak::None, Zelvak::None}));
+    EXPECT_EQ(z.getElements(), (std::vector<int>{Zelvak::Element::None, Zelvak::Element::None}));
     EXPECT_EQ(z.getRaces(), (std::vector<int>{Zelvak::RaceNone, Zelvak::RaceNone}));
-    EXPECT_EQ(z.getDisplaySize(), Zelvak::Small);
+    EXPECT_EQ(z.getDisplaySize(), Zelvak::Size140);
     EXPECT_EQ(z.getEvolutionStatus(), 0);
     EXPECT_EQ(z.getLvupDirectionType(), 1);
     EXPECT_EQ(z.getLvupPaceType(), 1);
@@ -93,12 +93,13 @@ TEST_F(ZelvakDataManagerTest, MissingKeysGiveTheFileDefaultsNotTheConstructorVal
 
 TEST_F(ZelvakDataManagerTest, ElementAndRaceListsAlwaysHoldTwoEntries) {
     load(R"({"id":1,"element1":2},{"id":2,"element2":4,"type2":3},{"id":3,"element1":"1","type1":null})");
-    EXPECT_EQ(manager().getZelvakBaseInfo(1)->getElements(), (std::vector<int>{2, Zelvak::None}));
+    EXPECT_EQ(manager().getZelvakBaseInfo(1)->getElements(), (std::vector<int>{2, Zelvak::Element::None}));
     EXPECT_EQ(manager().getZelvakBaseInfo(1)->getRaces(), (std::vector<int>{4, 4}));
-    EXPECT_EQ(manager().getZelvakBaseInfo(2)->getElements(), (std::vector<int>{Zelvak::None, 4}));
+    EXPECT_EQ(manager().getZelvakBaseInfo(2)->getElements(), (std::vector<int>{Zelvak::Element::None, 4}));
     EXPECT_EQ(manager().getZelvakBaseInfo(2)->getRaces(), (std::vector<int>{4, 3}));
     // Values of another type read as missing.
-    EXPECT_EQ(manager().getZelvakBaseInfo(3)->getElements(), (std::vector<int>{Zelvak::None, Zelvak::None}));
+    EXPECT_EQ(manager().getZelvakBaseInfo(3)->getElements(),
+              (std::vector<int>{Zelvak::Element::None, Zelvak::Element::None}));
     EXPECT_EQ(manager().getZelvakBaseInfo(3)->getRaces(), (std::vector<int>{4, 4}));
 }
 
@@ -106,9 +107,9 @@ TEST_F(ZelvakDataManagerTest, PictureSizesAreClassedAt140And230Points) {
     const struct {
         const char* size;
         Zelvak::DisplaySize expected;
-    } cases[] = {{"0", Zelvak::Small},    {"140", Zelvak::Small},    {"140.5", Zelvak::Medium},
-                 {"141", Zelvak::Medium}, {"230", Zelvak::Medium},   {"231", Zelvak::Large},
-                 {"350", Zelvak::Large},  {"\"350\"", Zelvak::Small}};
+    } cases[] = {{"0", Zelvak::Size140},   {"140", Zelvak::Size140},    {"140.5", Zelvak::Size230},
+                 {"141", Zelvak::Size230}, {"230", Zelvak::Size230},    {"231", Zelvak::Size350},
+                 {"350", Zelvak::Size350}, {"\"350\"", Zelvak::Size140}};
     std::string rows;
     int id = 0;
     for (const auto& c : cases)
@@ -119,7 +120,7 @@ TEST_F(ZelvakDataManagerTest, PictureSizesAreClassedAt140And230Points) {
     for (const auto& c : cases)
         EXPECT_EQ(manager().getZelvakBaseInfo(++id)->getDisplaySize(), c.expected) << "size " << c.size;
 
-    EXPECT_EQ(Zelvak::getDisplaySize(Zelvak::Medium).width, 230);
+    EXPECT_EQ(Zelvak::getDisplaySize(Zelvak::Size230).width, 230);
     EXPECT_EQ(Zelvak::getDisplaySize(static_cast<Zelvak::DisplaySize>(3)).width, 0);
 }
 
@@ -171,7 +172,7 @@ TEST_F(ZelvakDataManagerTest, KeysInAnyOrderReadTheSame) {
         EXPECT_EQ(z->getRarity(), 3) << id;
         EXPECT_EQ(z->getElements(), (std::vector<int>{2, 1})) << id;
         EXPECT_EQ(z->getSkillId(), 4) << id;
-        EXPECT_EQ(z->getDisplaySize(), Zelvak::Medium) << id;
+        EXPECT_EQ(z->getDisplaySize(), Zelvak::Size230) << id;
     }
     EXPECT_EQ(manager().getZelvakBaseInfo(5)->getRarity(), -1);
     EXPECT_EQ(manager().getZelvakBaseInfo(5)->getElements(), (std::vector<int>{6, 6}));
