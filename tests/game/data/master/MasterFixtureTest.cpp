@@ -49,14 +49,16 @@ engine::Value toValue(const rapidjson::Value& j) {
     return {};
 }
 
-// Every fixture file encrypted under its downloaded name, then loaded as data sync does.
+// Every fixture file encrypted under its downloaded name in the data form, as the local server serves
+// it, then loaded as data sync does.
 class MasterFixtureTest : public master_test::MasterDataTest {
 protected:
     MasterFixtureTest() {
         for (const char* name : {"zelvak_list", "skill_list", "boss_skill_list", "dungeon_list",
                                  "player_level_list", "zelvak_level_list"})
             writeMasterFile(std::string("res/dat/") + name + ".dat",
-                            readSource(std::string("devserver/data/master/") + name + ".json"));
+                            readSource(std::string("devserver/data/master/") + name + ".json"),
+                            /*padded=*/false);
         EXPECT_TRUE(Local::ZelvakDataManager::getInstance()->loadLocalData());
         EXPECT_TRUE(Local::SkillDataManager::getInstance()->loadLocalData());
         EXPECT_TRUE(Local::DungeonDataManager::getInstance()->loadLocalData());
