@@ -4,12 +4,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/data/SoundNames.h"
 #include "game/data/dungeon/DungeonDataManager.h"
 #include "game/data/dungeon/SPDungeonDataManager.h"
 #include "game/data/level/LevelDataManager.h"
 #include "game/data/master/SkillDataManager.h"
 #include "game/data/master/ZelvakDataManager.h"
+#include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/opening/SplashScene.h"
 #include "keltra/services/SoundManager.h"
 

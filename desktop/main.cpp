@@ -19,6 +19,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/Files.h"
 

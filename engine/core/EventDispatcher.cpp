@@ -10,23 +10,18 @@
 namespace engine {
 
 Touch* Touch::create(int id, const Vec2& location) {
-    auto* t = new Touch();
+    auto* t = autoreleased(new Touch());
     t->mId = id;
     t->mLocation = t->mPrevious = t->mStart = location;
-    t->autorelease();
     return t;
 }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* l = new EventListenerTouchOneByOne();
-    l->autorelease();
-    return l;
+    return autoreleased(new EventListenerTouchOneByOne());
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* l = new EventListenerKeyboard();
-    l->autorelease();
-    return l;
+    return autoreleased(new EventListenerKeyboard());
 }
 
 void EventDispatcher::registerListener(EventListener* listener) {
