@@ -18,11 +18,13 @@ public:
 
     // The record with that id, or null: the one at position id-1 when it holds that id (as files with
     // ids 1..N have it), else the first one filed under the id.
-    T* find(int id) const {
-        if (id >= 1 && static_cast<std::size_t>(id) <= mIds.size() && mIds[id - 1] == id)
-            return mRecords[id - 1].get();
-        auto it = mFirstById.find(id);
-        return it == mFirstById.end() ? nullptr : mRecords[it->second].get();
+    const T* find(int id) const {
+        const std::size_t p = positionOf(id);
+        return p < mRecords.size() ? mRecords[p].get() : nullptr;
+    }
+    T* find(int id) {
+        const std::size_t p = positionOf(id);
+        return p < mRecords.size() ? mRecords[p].get() : nullptr;
     }
 
     // Appends a record for `id`; a later record with the same id is kept but not found by id.
@@ -53,9 +55,17 @@ public:
     bool empty() const { return mRecords.empty(); }
     std::size_t size() const { return mRecords.size(); }
     const Records& records() const { return mRecords; }
-    T& operator[](std::size_t position) const { return *mRecords[position]; }
+    const T& operator[](std::size_t position) const { return *mRecords[position]; }
 
 private:
+    // The position of the record found by id, or size() when there is none.
+    std::size_t positionOf(int id) const {
+        if (id >= 1 && static_cast<std::size_t>(id) <= mIds.size() && mIds[id - 1] == id)
+            return static_cast<std::size_t>(id - 1);
+        auto it = mFirstById.find(id);
+        return it == mFirstById.end() ? mRecords.size() : it->second;
+    }
+
     Records mRecords;
     std::vector<int> mIds;  // the id each record was filed under, by position
     std::unordered_map<int, std::size_t> mFirstById;
