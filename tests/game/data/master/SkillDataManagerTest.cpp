@@ -140,6 +140,27 @@ TEST_F(SkillDataManagerTest, MissingKeysGiveTheFileDefaults) {
     EXPECT_EQ(parametersOf(b.mParameters), (std::vector<P>{6, 4, 0.0f}));
 }
 
+TEST_F(SkillDataManagerTest, ValuesOfTheWrongTypeOrRangeAreTamed) {
+    writeList(kSkillPath,
+              R"({"id":1,"skill_type":1,"target_element":"fire","damage":1e40,"magnification":[2]},
+                             {"id":2,"skill_type":8,"scrape":1e39},
+                             {"id":3,"skill_type":"3","recovery":{"v":1},"description":7})");
+    writeList(kBossPath, R"({"id":1,"skill_type":10,"element_count":4294967299,"magnification":true})");
+    ASSERT_TRUE(manager().loadLocalData());
+
+    const SkillInfo first = manager().getSkillInfo(1);
+    EXPECT_EQ(first.mTargetElement, 6);
+    EXPECT_EQ(first.mDamage, 2147483647) << "saturated";
+    EXPECT_FLOAT_EQ(first.mMagnification, 0.0f);
+    // A ratio beyond the float range reads as infinite; as an integer it saturates.
+    EXPECT_EQ(manager().getSkillInfo(2).mParameters.getInt(0), 2147483647);
+    EXPECT_EQ(manager().getSkillInfo(3).mId, 0) << "a skill type given as text is no type";
+
+    const BossSkillInfo boss = manager().createBossSkillInfo(1);
+    EXPECT_FLOAT_EQ(boss.mParameters.getFloat(0), 3.0f) << "the low 32 bits of a wide integer";
+    EXPECT_FLOAT_EQ(boss.mParameters.getFloat(1), 0.0f);
+}
+
 TEST_F(SkillDataManagerTest, UnknownIdsGiveDefaultRecords) {
     writeList(kSkillPath, R"({"id":1,"skill_type":3,"recovery":5},"not a row",{"id":2,"skill_type":6})");
     writeList(kBossPath, R"({"id":1,"skill_type":6,"recovery":5,"description":"毎ターン回復"})");
