@@ -11,6 +11,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"board", makeBoardDemo},
     {"requester", makeRequesterDemo},
     {"resources", makeResourcesDemo},
+    {"master-data", makeMasterDataDemo},
 };
 }  // namespace
 

@@ -22,5 +22,6 @@ engine::Scene* makeRequesterDemo();
 // Drawn stand-ins for the dialog pane and button frames, unless real art has those names.
 void registerDialogStandIns();
 engine::Scene* makeResourcesDemo();
+engine::Scene* makeMasterDataDemo();
 
 }  // namespace demos

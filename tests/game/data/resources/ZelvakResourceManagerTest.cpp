@@ -115,20 +115,24 @@ TEST_F(ZelvakResourceManagerTest, TwelveStaleFilesRunTenAtOnceFromTheEndAndFinis
     site().clearCounters();
 
     const auto mark = requestMark();
-    FileRun run = updateFiles();
-    ASSERT_TRUE(run.accepted);
-    EXPECT_EQ(run.listener.starts, std::vector<int>{12});
-    EXPECT_EQ(run.listener.reports, reportsOf(std::vector<bool>(12, true)));
-    EXPECT_EQ(run.listener.finished, 1);
-    EXPECT_EQ(site().maxConcurrentFileRequests(), 10);
+    restest::FileRecorder listener;
+    ASSERT_TRUE(manager().updateResourceFiles(&listener));
+    // Starts are made inside the call: the last ten of the list are in flight, the first two wait.
+    const std::string base = mServer->baseUrl();
+    auto inFlight = [&](std::size_t i) {
+        return Keltra::Downloader::getInstance()->isDownloading(base + stale[i]);
+    };
+    for (std::size_t i = 0; i < stale.size(); ++i)
+        EXPECT_EQ(inFlight(i), i >= 2) << stale[i];
+    ASSERT_TRUE(mApp.runUntil([&] { return listener.finished > 0; }));
+    mApp.step(5);
 
-    // The first ten sent are the last ten of the list; the first two follow as transfers complete.
-    const std::vector<std::string> arrived = fileRequests(mark);
-    ASSERT_EQ(arrived.size(), 12u);
-    EXPECT_EQ(std::set<std::string>(arrived.begin(), arrived.begin() + 10),
-              std::set<std::string>(stale.begin() + 2, stale.end()));
-    EXPECT_EQ(std::set<std::string>(arrived.begin() + 10, arrived.end()),
-              std::set<std::string>(stale.begin(), stale.begin() + 2));
+    EXPECT_EQ(listener.starts, std::vector<int>{12});
+    EXPECT_EQ(listener.reports, reportsOf(std::vector<bool>(12, true)));
+    EXPECT_EQ(listener.finished, 1);
+    // How many the server saw at once depends on the machine's load; never more than ten.
+    EXPECT_LE(site().maxConcurrentFileRequests(), 10);
+    EXPECT_EQ(fileRequests(mark).size(), 12u);
 }
 
 TEST_F(ZelvakResourceManagerTest, AStaleCopyIsReplacedAndAnUnchangedOneKept) {
