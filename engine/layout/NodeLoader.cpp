@@ -1,0 +1,53 @@
+#include "engine/layout/NodeLoader.h"
+
+#include "engine/scene/ControlButton.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine::layout {
+
+namespace {
+
+// The plain loader of an engine kind; the reader fills in the kind's fields.
+class DefaultNodeLoader final : public NodeLoader {
+public:
+    explicit DefaultNodeLoader(NodeKind kind) : mKind(kind) {}
+    NodeKind getKind() const override { return mKind; }
+    Node* createNode() override {
+        switch (mKind) {
+            case NodeKind::Node:
+                return Node::create();
+            case NodeKind::Layer:
+                return Layer::create();
+            case NodeKind::LayerColor:
+                return LayerColor::create();
+            case NodeKind::Sprite:
+                return Sprite::create();
+            case NodeKind::LabelTTF:
+                return Label::createWithTTF("", "", 24);
+            case NodeKind::LabelBMFont:
+                return LabelBMFont::create("", "");
+            case NodeKind::Scale9Sprite:
+                return Scale9Sprite::create();
+            case NodeKind::ControlButton:
+                return ControlButton::create();
+        }
+        return nullptr;
+    }
+
+private:
+    NodeKind mKind;
+};
+
+}  // namespace
+
+NodeLoader* NodeLoader::createDefault(NodeKind kind) {
+    auto* loader = new DefaultNodeLoader(kind);
+    loader->autorelease();
+    return loader;
+}
+
+}  // namespace engine::layout
