@@ -57,6 +57,15 @@ void Fields::number(const char* name, std::optional<float>& out) {
     }
 }
 
+void Fields::seconds(const char* name, std::optional<double>& out) {
+    if (const auto* v = take(name)) {
+        if (v->IsNumber() && std::isfinite(v->GetDouble()) && v->GetDouble() >= 0 && v->GetDouble() <= 1e6)
+            out = v->GetDouble();
+        else
+            failField(name, "must be a number of seconds, 0 or more");
+    }
+}
+
 void Fields::integer(const char* name, std::optional<int>& out, int min, int max) {
     if (const auto* v = take(name)) {
         if (v->IsInt() && v->GetInt() >= min && v->GetInt() <= max)

@@ -37,6 +37,8 @@ public:
 
     void string(const char* name, std::optional<std::string>& out);
     void number(const char* name, std::optional<float>& out);
+    // Times and lengths keep double precision, as the clock does.
+    void seconds(const char* name, std::optional<double>& out);
     void integer(const char* name, std::optional<int>& out, int min, int max);
     void boolean(const char* name, std::optional<bool>& out);
     void vec2(const char* name, std::optional<Vec2>& out);

@@ -48,13 +48,13 @@ bool readSequences(const rapidjson::Value* list, AnimationManager& manager,
         if (!item.IsObject()) return errors.fail(where, "must be an object");
         Fields f(item, where, errors);
         std::optional<std::string> name;
-        std::optional<float> duration;
+        std::optional<double> duration;
         f.string("name", name);
-        f.number("duration", duration);
+        f.seconds("duration", duration);
         const rapidjson::Value* callbacks = f.take("callbacks");
         if (!f.finish()) return false;
         if (!name || name->empty()) return f.fail("needs a \"name\"");
-        if (!duration || *duration < 0) return f.fail("needs a \"duration\" of 0 or more seconds");
+        if (!duration) return f.fail("needs a \"duration\" in seconds");
         if (manager.hasSequence(*name)) return f.fail("a second sequence named '" + *name + "'");
         AnimationSequence sequence;
         sequence.name = *name;
@@ -81,13 +81,13 @@ bool readCallbacks(const std::vector<const rapidjson::Value*>& callbackLists, An
             const rapidjson::Value& item = (*list)[i];
             if (!item.IsObject()) return errors.fail(where, "must be an object");
             Fields f(item, where, errors);
-            std::optional<float> time;
+            std::optional<double> time;
             std::optional<std::string> selector;
-            f.number("time", time);
+            f.seconds("time", time);
             f.string("selector", selector);
             if (!f.finish()) return false;
             if (!time || !selector) return f.fail("needs \"time\" and \"selector\"");
-            if (*time < 0 || *time > sequence.duration + 1e-6)
+            if (*time > sequence.duration + 1e-6)
                 return f.fail("time " + std::to_string(*time) + " lies outside the sequence");
             auto handler = context.resolveCallFunc(*selector);
             if (!handler) return f.fail("no callback named '" + *selector + "'");

@@ -400,15 +400,16 @@ bool readTrack(Node* node, bool isRoot, const AnimationSequence& sequence, Track
         const std::string at = where + "[" + std::to_string(i) + "]";
         if (!list[i].IsObject()) return errors.fail(at, "must be an object");
         Fields f(list[i], at, errors);
-        std::optional<float> time, parameter;
+        std::optional<double> time;
+        std::optional<float> parameter;
         std::optional<std::string> ease;
-        f.number("time", time);
+        f.seconds("time", time);
         f.string("ease", ease);
         f.number("easeParam", parameter);
         const rapidjson::Value* value = f.take("value");
         if (!f.finish()) return false;
         if (!time || !value) return f.fail("needs \"time\" and \"value\"");
-        if (*time < 0 || *time > sequence.duration + kTimeEpsilon)
+        if (*time > sequence.duration + kTimeEpsilon)
             return f.fail("time " + std::to_string(*time) + " lies outside the sequence '" + sequence.name +
                           "'");
         if (!track.keys.empty() && *time < track.keys.back().time)

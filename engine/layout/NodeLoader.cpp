@@ -45,9 +45,7 @@ private:
 }  // namespace
 
 NodeLoader* NodeLoader::createDefault(NodeKind kind) {
-    auto* loader = new DefaultNodeLoader(kind);
-    loader->autorelease();
-    return loader;
+    return createWithInit<DefaultNodeLoader>(kind);
 }
 
 }  // namespace engine::layout
