@@ -10,11 +10,10 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
-#include "engine/storage/Files.h"
 #include "engine/testing/TestApp.h"
 #include "tests/engine/layout/LayoutTestSupport.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ResourceDir.h"
 
 using engine::testing::TestApp;
 using layouttest::Read;
@@ -346,19 +345,13 @@ TEST(LayoutReaderTest, AFailureLateInTheFileGivesTheOwnerNothing) {
 
 TEST(LayoutReaderTest, FilesAreFoundByBareNameUnderLayout) {
     TestApp app;
-    fwtest::TempDir dir;
-    auto& files = engine::Files::getInstance();
-    const auto roots = files.getResourceRoots();
-    ASSERT_TRUE(files.createDirectories(dir / "layout"));
-    ASSERT_TRUE(
-        files.writeStringAtomically(dir / "layout/Tiny.json", R"({"root": {"class": "Node", "tag": 4}})"));
-    files.setResourceRoots({dir.path()});
+    fwtest::ResourceDir res;
+    ASSERT_TRUE(res.write("layout/Tiny.json", R"({"root": {"class": "Node", "tag": 4}})"));
     engine::RefPtr<engine::layout::LayoutReader> reader(
         engine::layout::LayoutReader::create(engine::layout::NodeLoaderLibrary::getInstance()));
     engine::Node* root = reader->readNodeGraphFromFile("Tiny");
     fwtest::LogCapture log;
     engine::Node* missing = reader->readNodeGraphFromFile("Absent");
-    files.setResourceRoots(roots);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getTag(), 4);
     EXPECT_EQ(missing, nullptr);
