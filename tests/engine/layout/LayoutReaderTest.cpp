@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -356,6 +357,30 @@ TEST(LayoutReaderTest, FilesAreFoundByBareNameUnderLayout) {
     EXPECT_EQ(root->getTag(), 4);
     EXPECT_EQ(missing, nullptr);
     EXPECT_TRUE(log.contains("layout 'layout/Absent.json': cannot be read"));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample layout of the desktop demo stays readable, with every name it uses.
+TEST(LayoutReaderTest, ThePackagedSampleReads) {
+    TestApp app;
+    const char* source = std::getenv("FENWARO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    engine::RefPtr<engine::layout::NodeLoaderLibrary> library(
+        engine::layout::NodeLoaderLibrary::newDefaultNodeLoaderLibrary());
+    library->registerNodeLoader("LayoutDemo",
+                                engine::createWithInit<engine::layout::CustomNodeLoader<engine::Layer>>());
+    auto owner = RecordingOwner::make(
+        {"onTapReplay"}, {"onIntroBegan", "onTitleShown", "onStarLanded", "onLampLit", "onPulseHalf"});
+    engine::RefPtr<engine::layout::LayoutReader> reader(engine::layout::LayoutReader::create(library));
+    fwtest::LogCapture log;
+    engine::Node* root =
+        reader->readNodeGraphFromFile(std::string(source) + "/res/layout/LayoutDemo.json", owner.get());
+    ASSERT_NE(root, nullptr) << (log.lines.empty() ? "" : log.lines.back());
+    EXPECT_EQ(reader->getAnimationManager()->getAutoPlaySequenceName(), "Intro");
+    EXPECT_EQ(owner->members.size(), 2u);
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ TEST(ShaderProgramTest, TheHeadlessFrameSaysWhichSpriteDrawsWithWhichProgram) {
 
     tinted->setShaderProgram(nullptr);
     app.step();
-    EXPECT_EQ(engine::DrawListQuery::firstQuadNamed(app.lastFrame(), "dungeon_bg.png")->program.get(), nullptr);
+    EXPECT_EQ(engine::DrawListQuery::firstQuadNamed(app.lastFrame(), "dungeon_bg.png")->program.get(),
+              nullptr);
 }
 
 }  // namespace
