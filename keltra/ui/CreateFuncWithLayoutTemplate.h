@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -22,26 +23,30 @@ class CreateFuncWithLayoutTemplate {
 public:
     virtual ~CreateFuncWithLayoutTemplate() = default;
 
-    // Null when the file is refused or its root is not a T (both logged).
-    static T* create() {
+    // Null when the file is refused or its root is not a U (both logged). U is T or a subclass of T made
+    // by its own loader L from T's file, as a scripted variant of a screen is:
+    //   Quest1Scene::createScene<Quest1Scene, Quest1SceneLoader>(false)
+    template <class U = T, class L = Loader>
+    static U* create() {
+        static_assert(std::is_base_of_v<T, U>, "U must be the screen class or derive from it");
         engine::RefPtr<engine::layout::NodeLoaderLibrary> library(
             engine::layout::NodeLoaderLibrary::newDefaultNodeLoaderLibrary());
-        library->registerNodeLoader(T::getLayoutClassName(), engine::createWithInit<Loader>());
+        library->registerNodeLoader(U::getLayoutClassName(), engine::createWithInit<L>());
         engine::RefPtr<engine::layout::LayoutReader> reader(engine::layout::LayoutReader::create(library));
-        const std::string file = T::getLayoutFileName();
+        const std::string file = U::getLayoutFileName();
         engine::Node* root = reader->readNodeGraphFromFile(file);
-        T* layer = dynamic_cast<T*>(root);
+        U* layer = dynamic_cast<U*>(root);
         if (!layer) {
-            if (root) FW_LOGE("layout '" + file + "': its root is not a " + T::getLayoutClassName());
+            if (root) FW_LOGE("layout '" + file + "': its root is not a " + U::getLayoutClassName());
             return nullptr;
         }
         layer->setAnimationManager(reader->getAnimationManager());
         return layer;
     }
 
-    template <class... Args>
+    template <class U = T, class L = Loader, class... Args>
     static engine::Scene* createScene(Args&&... args) {
-        return detail::wrapInScene<T>(create(), std::forward<Args>(args)...);
+        return detail::wrapInScene<U>(create<U, L>(), std::forward<Args>(args)...);
     }
 
     static std::string getLayoutFileName() { return T::getLayoutClassName(); }

@@ -42,6 +42,18 @@ public:
     std::vector<std::string> events;
 };
 
+// A scripted variant of the screen: read from the same file under the same class name by its own loader.
+class GuidedResultScene;
+using GuidedResultSceneLoader = engine::layout::CustomNodeLoader<GuidedResultScene>;
+class GuidedResultScene : public ResultScene {
+public:
+    bool initSceneWithArgs(bool succeed) override {
+        guided = true;
+        return ResultScene::initSceneWithArgs(succeed);
+    }
+    bool guided = false;
+};
+
 // Registered under another screen's class name and read from a file of its own, as a screen with two
 // layouts, or a subclass reading its base's file, does.
 class FriendResultScene;
@@ -105,6 +117,16 @@ TEST_F(LayoutSceneTest, AFailedSetUpOrABadFileGivesNoSceneAndLeavesNothing) {
     EXPECT_TRUE(log.contains("its root is not a ResultScene"));
     app.step();
     EXPECT_EQ(engine::Ref::liveObjectCount(), before);
+}
+
+TEST_F(LayoutSceneTest, AVariantIsMadeByItsOwnLoaderFromItsBasesFile) {
+    engine::Scene* scene = ResultScene::createScene<GuidedResultScene, GuidedResultSceneLoader>(true);
+    auto* layer = scene ? dynamic_cast<GuidedResultScene*>(scene->getChildren()[0]) : nullptr;
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->guided);
+    EXPECT_EQ(layer->getTag(), 5);
+    ASSERT_NE(layer->getAnimationManager(), nullptr) << "kept where the base screen looks for it";
+    EXPECT_EQ(layer->getAnimationManager()->getRootNode(), layer);
 }
 
 TEST_F(LayoutSceneTest, AScreenMayNameItsOwnFileUnderTheSharedClassName) {
