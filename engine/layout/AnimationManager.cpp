@@ -62,9 +62,14 @@ double AnimationManager::getSequenceDuration(const std::string& name) const {
     return i < 0 ? -1 : mSequences[static_cast<std::size_t>(i)].duration;
 }
 
+bool AnimationManager::isRunning() const {
+    // Cleaning up the root drops its timer without telling the manager.
+    return mRunning >= 0 && mRoot && mRoot->isScheduled(kTimerKey);
+}
+
 const std::string& AnimationManager::getRunningSequenceName() const {
     static const std::string kNone;
-    return mRunning < 0 ? kNone : mSequences[static_cast<std::size_t>(mRunning)].name;
+    return isRunning() ? mSequences[static_cast<std::size_t>(mRunning)].name : kNone;
 }
 
 bool AnimationManager::runAnimationsForSequenceNamed(const std::string& name) {

@@ -33,9 +33,9 @@ public:
     // Ends the running sequence where it is, without its callbacks or the completion notice.
     void stopAnimations();
 
-    // Empty while none runs.
+    // Empty while none runs (also once the root was cleaned up).
     const std::string& getRunningSequenceName() const;
-    bool isRunning() const { return mRunning >= 0; }
+    bool isRunning() const;
     // Seconds since the running sequence started.
     double getElapsedTime() const { return mElapsed; }
     std::vector<std::string> getSequenceNames() const;

@@ -173,6 +173,8 @@ TEST_F(AnimationManagerTest, StoppedUnknownPausedAndRemovedSequencesStayQuiet) {
     read.root->removeFromParentAndCleanup(true);
     app.step(90);
     EXPECT_EQ(owner->events, (Events{"onBegin", "onBegin"})) << "a cleaned-up root stops its timeline";
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_EQ(manager->getRunningSequenceName(), "");
 }
 
 TEST(AnimationManagerAutoPlayTest, AnAutoPlaySequenceStartsWhenTheRootRunsAndGoesWithIt) {
