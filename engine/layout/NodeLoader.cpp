@@ -28,8 +28,9 @@ public:
                 return Sprite::create();
             case NodeKind::LabelTTF:
                 return Label::createWithTTF("", "", 24);
+            // Laid out once the file has set its font, not before.
             case NodeKind::LabelBMFont:
-                return LabelBMFont::create("", "");
+                return createWithInit<LabelBMFont>();
             case NodeKind::Scale9Sprite:
                 return Scale9Sprite::create();
             case NodeKind::ControlButton:
