@@ -20,16 +20,6 @@ constexpr double kTimeEpsilon = 1e-6;
 template <class T, std::size_t N>
 using NameTable = std::array<std::pair<const char*, T>, N>;
 
-constexpr NameTable<NodeKind, 8> kKindNames{{
-    {"Node", NodeKind::Node},
-    {"Layer", NodeKind::Layer},
-    {"LayerColor", NodeKind::LayerColor},
-    {"Sprite", NodeKind::Sprite},
-    {"LabelTTF", NodeKind::LabelTTF},
-    {"LabelBMFont", NodeKind::LabelBMFont},
-    {"Scale9Sprite", NodeKind::Scale9Sprite},
-    {"ControlButton", NodeKind::ControlButton},
-}};
 constexpr NameTable<TextHAlign, 3> kHAligns{
     {{"left", TextHAlign::Left}, {"center", TextHAlign::Center}, {"right", TextHAlign::Right}}};
 constexpr NameTable<TextVAlign, 3> kVAligns{
@@ -74,13 +64,6 @@ constexpr NameTable<EaseKind, 18> kEases{{
     {"exponentialOut", EaseKind::ExponentialOut},
     {"exponentialInOut", EaseKind::ExponentialInOut},
 }};
-
-template <class T, std::size_t N>
-const char* nameOf(const NameTable<T, N>& table, T value) {
-    for (const auto& [name, v] : table)
-        if (v == value) return name;
-    return "?";
-}
 
 // Looks a named value up; an absent field keeps `out`.
 template <class T, std::size_t N>
@@ -517,7 +500,7 @@ Node* buildNode(const rapidjson::Value& value, const std::string& where, BuildCo
     }
     RefPtr<Node> node(loader->createNode());
     if (!node || !isOfKind(node.get(), loader->getKind())) {
-        fields.fail(std::string("the loader made no ") + nameOf(kKindNames, loader->getKind()));
+        fields.fail(std::string("the loader made no ") + getNodeKindName(loader->getKind()));
         return nullptr;
     }
     if (depth == 0) context.root = node.get();

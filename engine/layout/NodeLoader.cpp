@@ -45,6 +45,28 @@ private:
 
 }  // namespace
 
+const char* getNodeKindName(NodeKind kind) {
+    switch (kind) {
+        case NodeKind::Node:
+            return "Node";
+        case NodeKind::Layer:
+            return "Layer";
+        case NodeKind::LayerColor:
+            return "LayerColor";
+        case NodeKind::Sprite:
+            return "Sprite";
+        case NodeKind::LabelTTF:
+            return "LabelTTF";
+        case NodeKind::LabelBMFont:
+            return "LabelBMFont";
+        case NodeKind::Scale9Sprite:
+            return "Scale9Sprite";
+        case NodeKind::ControlButton:
+            return "ControlButton";
+    }
+    return "?";
+}
+
 NodeLoader* NodeLoader::createDefault(NodeKind kind) {
     return createWithInit<DefaultNodeLoader>(kind);
 }

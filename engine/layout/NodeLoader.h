@@ -20,6 +20,14 @@ enum class NodeKind {
     ControlButton,
 };
 
+// The class name of each kind in a layout file ("Node", "Layer", "LayerColor", "Sprite", "LabelTTF",
+// "LabelBMFont", "Scale9Sprite", "ControlButton").
+const char* getNodeKindName(NodeKind kind);
+inline constexpr NodeKind kNodeKinds[] = {
+    NodeKind::Node,     NodeKind::Layer,       NodeKind::LayerColor,   NodeKind::Sprite,
+    NodeKind::LabelTTF, NodeKind::LabelBMFont, NodeKind::Scale9Sprite, NodeKind::ControlButton,
+};
+
 // Makes the node for one class name of a layout file. The defaults make the engine's node kinds; a
 // screen registers its own loader under its class name so that the file's root becomes that screen,
 // read with the fields of the kind it derives from.

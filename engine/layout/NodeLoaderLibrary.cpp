@@ -1,7 +1,5 @@
 #include "engine/layout/NodeLoaderLibrary.h"
 
-#include <utility>
-
 #include "engine/base/ProcessState.h"
 
 namespace engine::layout {
@@ -42,18 +40,8 @@ bool NodeLoaderLibrary::init() {
 }
 
 void NodeLoaderLibrary::registerDefaultNodeLoaders() {
-    static constexpr std::pair<const char*, NodeKind> kDefaults[] = {
-        {"Node", NodeKind::Node},
-        {"Layer", NodeKind::Layer},
-        {"LayerColor", NodeKind::LayerColor},
-        {"Sprite", NodeKind::Sprite},
-        {"LabelTTF", NodeKind::LabelTTF},
-        {"LabelBMFont", NodeKind::LabelBMFont},
-        {"Scale9Sprite", NodeKind::Scale9Sprite},
-        {"ControlButton", NodeKind::ControlButton},
-    };
-    for (const auto& [name, kind] : kDefaults)
-        registerNodeLoader(name, NodeLoader::createDefault(kind));
+    for (NodeKind kind : kNodeKinds)
+        registerNodeLoader(getNodeKindName(kind), NodeLoader::createDefault(kind));
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {
