@@ -17,7 +17,6 @@ namespace {
 // Answers every callback name with nothing to do.
 class Owner : public Ref, public layout::SelectorResolver {
 public:
-    bool init() { return true; }
     CallFuncHandler onResolveCallFuncSelector(const std::string&) override {
         return [](Node*) {};
     }
@@ -55,7 +54,7 @@ std::string makeLayout(int groups) {
 void BM_ReadBattleSizedLayout(benchmark::State& state) {
     testing::TestApp app;
     const std::string json = makeLayout(static_cast<int>(state.range(0)));
-    RefPtr<Owner> owner(createWithInit<Owner>());
+    RefPtr<Owner> owner(autoreleased(new Owner()));
     RefPtr<layout::NodeLoaderLibrary> library(layout::NodeLoaderLibrary::newDefaultNodeLoaderLibrary());
     for (auto _ : state) {
         RefPtr<layout::LayoutReader> reader(layout::LayoutReader::create(library));
@@ -67,7 +66,7 @@ BENCHMARK(BM_ReadBattleSizedLayout)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_FrameOfASequence(benchmark::State& state) {
     testing::TestApp app;
-    RefPtr<Owner> owner(createWithInit<Owner>());
+    RefPtr<Owner> owner(autoreleased(new Owner()));
     RefPtr<layout::LayoutReader> reader(
         layout::LayoutReader::create(layout::NodeLoaderLibrary::newDefaultNodeLoaderLibrary()));
     Node* root =

@@ -36,7 +36,7 @@ float KeyEase::apply(float t) const {
 }
 
 AnimationManager* AnimationManager::create() {
-    return createWithInit<AnimationManager>([](AnimationManager&) { return true; });
+    return autoreleased(new AnimationManager());
 }
 
 int AnimationManager::find(const std::string& name) const {

@@ -68,7 +68,7 @@ const char* getNodeKindName(NodeKind kind) {
 }
 
 NodeLoader* NodeLoader::createDefault(NodeKind kind) {
-    return createWithInit<DefaultNodeLoader>(kind);
+    return autoreleased(new DefaultNodeLoader(kind));
 }
 
 }  // namespace engine::layout

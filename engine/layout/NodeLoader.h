@@ -41,8 +41,6 @@ public:
     // A loader of one of the engine's kinds.
     static NodeLoader* createDefault(NodeKind kind);
 
-    bool init() { return true; }
-
 protected:
     NodeLoader() = default;
 };
@@ -50,7 +48,7 @@ protected:
 // The loader of a screen class T that derives from the kind Kind:
 //   class QuestSceneLoader : public engine::layout::CustomNodeLoader<QuestScene, NodeKind::Layer> {};
 // T is made by its plain two-phase creation (construct, init). Register one with
-// `library->registerNodeLoader("QuestScene", engine::createWithInit<QuestSceneLoader>())`.
+// `library->registerNodeLoader("QuestScene", engine::autoreleased(new QuestSceneLoader))`.
 template <class T, NodeKind Kind = NodeKind::Layer>
 class CustomNodeLoader : public NodeLoader {
 public:

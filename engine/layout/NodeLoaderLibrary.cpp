@@ -20,7 +20,7 @@ engine::ResetOnTestStart gReset{"NodeLoaderLibrary", &resetSharedLibrary};
 }  // namespace
 
 NodeLoaderLibrary* NodeLoaderLibrary::create() {
-    return createWithInit<NodeLoaderLibrary>();
+    return autoreleased(new NodeLoaderLibrary());
 }
 
 NodeLoaderLibrary* NodeLoaderLibrary::newDefaultNodeLoaderLibrary() {
@@ -33,10 +33,6 @@ NodeLoaderLibrary* NodeLoaderLibrary::getInstance() {
     auto& library = sharedLibrary();
     if (!library) library = newDefaultNodeLoaderLibrary();
     return library.get();
-}
-
-bool NodeLoaderLibrary::init() {
-    return true;
 }
 
 void NodeLoaderLibrary::registerDefaultNodeLoaders() {

@@ -20,7 +20,6 @@ public:
     // The process-wide library (default loaders; reset between tests).
     static NodeLoaderLibrary* getInstance();
 
-    bool init();
     void registerDefaultNodeLoaders();
     // Replaces any loader of that name.
     void registerNodeLoader(const std::string& className, NodeLoader* loader);

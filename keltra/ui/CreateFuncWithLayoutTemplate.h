@@ -31,7 +31,7 @@ public:
         static_assert(std::is_base_of_v<T, U>, "U must be the screen class or derive from it");
         engine::RefPtr<engine::layout::NodeLoaderLibrary> library(
             engine::layout::NodeLoaderLibrary::newDefaultNodeLoaderLibrary());
-        library->registerNodeLoader(U::getLayoutClassName(), engine::createWithInit<L>());
+        library->registerNodeLoader(U::getLayoutClassName(), engine::autoreleased(new L()));
         engine::RefPtr<engine::layout::LayoutReader> reader(engine::layout::LayoutReader::create(library));
         const std::string file = U::getLayoutFileName();
         engine::Node* root = reader->readNodeGraphFromFile(file);

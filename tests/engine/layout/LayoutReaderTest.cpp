@@ -220,8 +220,8 @@ TEST(LayoutReaderTest, ARegisteredClassBecomesTheRootAndResolvesFirst) {
         engine::layout::NodeLoaderLibrary::newDefaultNodeLoaderLibrary());
     library->registerNodeLoader(
         "HelpScene",
-        engine::createWithInit<
-            engine::layout::CustomNodeLoader<SelfResolvingRoot, engine::layout::NodeKind::Layer>>());
+        engine::autoreleased(
+            new engine::layout::CustomNodeLoader<SelfResolvingRoot, engine::layout::NodeKind::Layer>));
     auto owner = RecordingOwner::make({"onTapHelp"}, {});
     engine::RefPtr<engine::layout::LayoutReader> reader(engine::layout::LayoutReader::create(library));
     engine::Node* root = reader->readNodeGraphFromString(
@@ -371,7 +371,7 @@ TEST(LayoutReaderTest, ThePackagedSampleReads) {
     engine::RefPtr<engine::layout::NodeLoaderLibrary> library(
         engine::layout::NodeLoaderLibrary::newDefaultNodeLoaderLibrary());
     library->registerNodeLoader("LayoutDemo",
-                                engine::createWithInit<engine::layout::CustomNodeLoader<engine::Layer>>());
+                                engine::autoreleased(new engine::layout::CustomNodeLoader<engine::Layer>));
     auto owner = RecordingOwner::make(
         {"onTapReplay"}, {"onIntroBegan", "onTitleShown", "onStarLanded", "onLampLit", "onPulseHalf"});
     engine::RefPtr<engine::layout::LayoutReader> reader(engine::layout::LayoutReader::create(library));

@@ -21,10 +21,9 @@ class RecordingOwner : public engine::Ref,
 public:
     RecordingOwner(std::vector<std::string> controls, std::vector<std::string> callbacks)
         : mControls(std::move(controls)), mCallbacks(std::move(callbacks)) {}
-    bool init() { return true; }
     static engine::RefPtr<RecordingOwner> make(std::vector<std::string> controls,
                                                std::vector<std::string> callbacks) {
-        return engine::createWithInit<RecordingOwner>(std::move(controls), std::move(callbacks));
+        return engine::autoreleased(new RecordingOwner(std::move(controls), std::move(callbacks)));
     }
 
     ControlHandler onResolveControlSelector(const std::string& name) override {

@@ -20,7 +20,6 @@ class PanelOwner : public engine::Ref,
                    public engine::layout::SelectorResolver,
                    public engine::layout::MemberVariableAssigner {
 public:
-    bool init() { return true; }
     ControlHandler onResolveControlSelector(const std::string& name) override {
         if (name != "onTapClose") return nullptr;
         return [this](engine::Ref*, engine::ControlEvent) { ++closes; };
@@ -51,7 +50,7 @@ TEST(NodeDialogLayoutTest, WrapsTheFilesRootWithItsNamesBoundOnTheOwner) {
     TestApp app;
     fwtest::ResourceDir res;
     ASSERT_TRUE(res.write("layout/NoticePanel.json", kPanel));
-    auto owner = engine::createWithInit<PanelOwner>();
+    auto owner = engine::autoreleased(new PanelOwner());
     engine::RefPtr<PanelOwner> hold(owner);
 
     Keltra::NodeDialog* dialog = Keltra::NodeDialog::createWithLayoutFile("NoticePanel", owner);
