@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
@@ -62,14 +63,9 @@ double AnimationManager::getSequenceDuration(const std::string& name) const {
     return i < 0 ? -1 : mSequences[static_cast<std::size_t>(i)].duration;
 }
 
-bool AnimationManager::isRunning() const {
-    // Cleaning up the root drops its timer without telling the manager.
-    return mRunning >= 0 && mRoot && mRoot->isScheduled(kTimerKey);
-}
-
 const std::string& AnimationManager::getRunningSequenceName() const {
     static const std::string kNone;
-    return isRunning() ? mSequences[static_cast<std::size_t>(mRunning)].name : kNone;
+    return mRunning < 0 ? kNone : mSequences[static_cast<std::size_t>(mRunning)].name;
 }
 
 bool AnimationManager::runAnimationsForSequenceNamed(const std::string& name) {
@@ -88,10 +84,21 @@ bool AnimationManager::runAnimationsForSequenceNamed(const std::string& name) {
     mNextCallback = 0;
     for (const Track& track : mSequences[static_cast<std::size_t>(index)].tracks)
         apply(track, 0);
-    // The timer belongs to the root: it pauses with it and is dropped when the root is cleaned up. It
-    // holds this manager while it runs.
-    RefPtr<AnimationManager> self(this);
-    mRoot->schedule([self](float dt) { self->step(dt); }, 0, kTimerKey);
+    // The timer belongs to the root: it pauses with it and is dropped when the root is cleaned up or
+    // destroyed. It holds this manager; when the scheduler lets go of it, the run it was made for ends,
+    // so the manager never needs to ask a root that may be gone.
+    struct Timer {
+        Timer(AnimationManager* m, unsigned id) : manager(m), runId(id) {}
+        Timer(const Timer&) = delete;
+        Timer& operator=(const Timer&) = delete;
+        RefPtr<AnimationManager> manager;
+        unsigned runId;
+        ~Timer() {
+            if (manager->mRunId == runId) manager->mRunning = -1;
+        }
+    };
+    auto timer = std::make_shared<Timer>(this, mRunId);
+    mRoot->schedule([timer](float dt) { timer->manager->step(dt); }, 0, kTimerKey);
     return true;
 }
 

@@ -22,8 +22,9 @@ public:
 // once; each frame then sets the values at the elapsed time and calls the callback keys it has reached,
 // in time order, however many one frame steps past; on the frame that reaches the end the last values
 // are set, the remaining callbacks run and the delegate is told. A callback that starts or stops a
-// sequence ends the one that called it there. Held by the screen made from the file (or the dialog that
-// wraps it); it must not outlive the root node.
+// sequence ends the one that called it there. Cleaning up or destroying the root ends the running
+// sequence (quietly). Held by the screen made from the file (or the dialog that wraps it); it keeps no
+// reference to the root, so nothing may start a sequence once the root is gone.
 class AnimationManager : public Ref {
 public:
     static AnimationManager* create();
@@ -35,7 +36,7 @@ public:
 
     // Empty while none runs (also once the root was cleaned up).
     const std::string& getRunningSequenceName() const;
-    bool isRunning() const;
+    bool isRunning() const { return mRunning >= 0; }
     // Seconds since the running sequence started.
     double getElapsedTime() const { return mElapsed; }
     std::vector<std::string> getSequenceNames() const;
