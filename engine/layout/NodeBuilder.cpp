@@ -79,28 +79,6 @@ bool pick(Fields& f, const char* field, const std::optional<std::string>& value,
     return f.failField(field, "has no value '" + *value + "'");
 }
 
-bool isOfKind(Node* node, NodeKind kind) {
-    switch (kind) {
-        case NodeKind::Node:
-            return true;
-        case NodeKind::Layer:
-            return dynamic_cast<Layer*>(node) != nullptr;
-        case NodeKind::LayerColor:
-            return dynamic_cast<LayerColor*>(node) != nullptr;
-        case NodeKind::Sprite:
-            return dynamic_cast<Sprite*>(node) != nullptr;
-        case NodeKind::LabelTTF:
-            return dynamic_cast<Label*>(node) != nullptr;
-        case NodeKind::LabelBMFont:
-            return dynamic_cast<LabelBMFont*>(node) != nullptr;
-        case NodeKind::Scale9Sprite:
-            return dynamic_cast<Scale9Sprite*>(node) != nullptr;
-        case NodeKind::ControlButton:
-            return dynamic_cast<ControlButton*>(node) != nullptr;
-    }
-    return false;
-}
-
 bool readPicture(Fields& f, std::optional<std::string>& frame, std::optional<std::string>& file) {
     f.string("frame", frame);
     f.string("file", file);
@@ -499,7 +477,7 @@ Node* buildNode(const rapidjson::Value& value, const std::string& where, BuildCo
         return nullptr;
     }
     RefPtr<Node> node(loader->createNode());
-    if (!node || !isOfKind(node.get(), loader->getKind())) {
+    if (!node || !isNodeOfKind(node.get(), loader->getKind())) {
         fields.fail(std::string("the loader made no ") + getNodeKindName(loader->getKind()));
         return nullptr;
     }

@@ -67,6 +67,28 @@ const char* getNodeKindName(NodeKind kind) {
     return "?";
 }
 
+bool isNodeOfKind(const Node* node, NodeKind kind) {
+    switch (kind) {
+        case NodeKind::Node:
+            return node != nullptr;
+        case NodeKind::Layer:
+            return dynamic_cast<const Layer*>(node) != nullptr;
+        case NodeKind::LayerColor:
+            return dynamic_cast<const LayerColor*>(node) != nullptr;
+        case NodeKind::Sprite:
+            return dynamic_cast<const Sprite*>(node) != nullptr;
+        case NodeKind::LabelTTF:
+            return dynamic_cast<const Label*>(node) != nullptr;
+        case NodeKind::LabelBMFont:
+            return dynamic_cast<const LabelBMFont*>(node) != nullptr;
+        case NodeKind::Scale9Sprite:
+            return dynamic_cast<const Scale9Sprite*>(node) != nullptr;
+        case NodeKind::ControlButton:
+            return dynamic_cast<const ControlButton*>(node) != nullptr;
+    }
+    return false;
+}
+
 NodeLoader* NodeLoader::createDefault(NodeKind kind) {
     return autoreleased(new DefaultNodeLoader(kind));
 }

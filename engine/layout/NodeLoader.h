@@ -23,6 +23,8 @@ enum class NodeKind {
 // The class name of each kind in a layout file ("Node", "Layer", "LayerColor", "Sprite", "LabelTTF",
 // "LabelBMFont", "Scale9Sprite", "ControlButton").
 const char* getNodeKindName(NodeKind kind);
+// Whether the node is of that kind or derives from it.
+bool isNodeOfKind(const Node* node, NodeKind kind);
 inline constexpr NodeKind kNodeKinds[] = {
     NodeKind::Node,     NodeKind::Layer,       NodeKind::LayerColor,   NodeKind::Sprite,
     NodeKind::LabelTTF, NodeKind::LabelBMFont, NodeKind::Scale9Sprite, NodeKind::ControlButton,
