@@ -12,6 +12,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"requester", makeRequesterDemo},
     {"resources", makeResourcesDemo},
     {"master-data", makeMasterDataDemo},
+    {"layout", makeLayoutDemo},
 };
 }  // namespace
 

@@ -23,5 +23,6 @@ engine::Scene* makeRequesterDemo();
 void registerDialogStandIns();
 engine::Scene* makeResourcesDemo();
 engine::Scene* makeMasterDataDemo();
+engine::Scene* makeLayoutDemo();
 
 }  // namespace demos
