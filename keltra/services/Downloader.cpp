@@ -6,6 +6,7 @@
 #include "crypto/MD5.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessState.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "keltra/services/FileUtils.h"
 
@@ -63,12 +64,25 @@ bool Downloader::downloadAndSave(DownloaderListener* listener, int tag, const st
                                  const std::string& digest, const std::string& savePath,
                                  const std::string& key) {
     if (!mRequestInfos.canSend(url)) return false;
-    // Save paths may come from a downloaded list; one that leaves the writable directory is not fetched.
-    if (!savePath.empty() && !FileUtils::getFullPathInWD(savePath)) return false;
-
     engine::HttpRequest request;
     request.setUrl(url);
     request.setMethod(engine::HttpRequest::Method::Get);
+
+    // Save paths may come from a downloaded list; one that leaves the writable directory is not fetched.
+    // It fails as a save does, in a later frame, so the caller keeps false for "already in flight".
+    if (!savePath.empty() && !FileUtils::getFullPathInWD(savePath)) {
+        engine::log(engine::LogLevel::Warning, "Download of " + engine::HttpRequest::urlForLog(url) +
+                                                   " refused: its save path leaves the writable directory");
+        mRequestInfos.add(url, RequestInfo{tag, listener, lowerCase(digest), savePath, key});
+        auto refused = std::make_shared<engine::HttpResponse>(
+            std::make_shared<const engine::HttpRequest>(std::move(request)), false, 0, "",
+            "save path refused");
+        engine::MainThreadQueue::getInstance().post([this, alive = mAlive, refused] {
+            if (*alive) failRefused(refused.get());
+        });
+        return true;
+    }
+
     request.setCallback([this, alive = mAlive](engine::HttpClient* c, engine::HttpResponse* response) {
         if (*alive) onDownlaodCompleted(c, response);
     });
@@ -103,6 +117,11 @@ void Downloader::onDownlaodCompleted(engine::HttpClient*, engine::HttpResponse* 
     } else {
         info.listener->onDownloadDataSaveFailed(info.tag, response);
     }
+}
+
+void Downloader::failRefused(engine::HttpResponse* response) {
+    const std::optional<RequestInfo> taken = mRequestInfos.take(response->getRequest()->getUrl());
+    if (taken && taken->listener) taken->listener->onDownloadDataSaveFailed(taken->tag, response);
 }
 
 bool Downloader::saveDataFromResponse(engine::HttpResponse* response, const RequestInfo& info) {

@@ -4,17 +4,35 @@
 
 namespace Keltra {
 
+namespace {
+
+// The scene of the last accepted replacement, compared only, never used: the director's queue holds it.
+const engine::Scene* gAccepted = nullptr;
+
+void resetGuard() {
+    TransitionSupport::getInstance() = true;
+    gAccepted = nullptr;
+}
+
+engine::ResetOnTestStart gReset{"Keltra::TransitionSupport", &resetGuard};
+
+}  // namespace
+
 bool& TransitionSupport::getInstance() {
     static bool allowed = true;
     return allowed;
 }
 
-namespace {
-// A test that ends inside a transition must not leave the next one unable to change scenes.
-void resetGuard() {
-    TransitionSupport::getInstance() = true;
+void TransitionSupport::accept(engine::Scene* scene) {
+    engine::Director::getInstance()->replaceScene(scene);
+    gAccepted = scene;
+    getInstance() = false;
 }
-engine::ResetOnTestStart gReset{"TransitionSupport", &resetGuard};
-}  // namespace
+
+void TransitionSupport::sceneDidFinishEntering() {
+    if (gAccepted && engine::Director::getInstance()->isScenePending(gAccepted)) return;
+    gAccepted = nullptr;
+    getInstance() = true;
+}
 
 }  // namespace Keltra
