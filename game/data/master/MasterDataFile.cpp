@@ -3,6 +3,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "game/data/resources/DLResourcesPath.h"
@@ -27,7 +28,8 @@ bool MasterDataFile::read(const std::string& path) {
         return false;
     }
     // The text ends at its first zero byte. It is parsed in place: the records copy what they keep.
-    mText.erase(std::find(mText.begin(), mText.end(), std::uint8_t{0}), mText.end());
+    if (const void* zero = std::memchr(mText.data(), 0, mText.size()))
+        mText.resize(static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - mText.data()));
     mText.push_back(0);
     rapidjson::InsituStringStream stream(reinterpret_cast<char*>(mText.data()));
     mDocument.ParseStream<rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag>(stream);
