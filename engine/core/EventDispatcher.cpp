@@ -178,6 +178,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    // As with touches: a key during a transition could act on a scene that is leaving.
+    if (Director::getInstance()->isInTransition()) return;
     std::vector<RefPtr<EventListener>> listeners;
     for (EventListener* l : orderedListeners(false))
         listeners.emplace_back(l);

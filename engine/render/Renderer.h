@@ -8,6 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Font.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ struct QuadCommand {
     bool flipY = false;
     Color4B color;  // tint and opacity
     BlendMode blend = BlendMode::Alpha;
-    std::string name;  // frame or file name, for tests and placeholders
+    std::string name;               // frame or file name, for tests and placeholders
+    RefPtr<ShaderProgram> program;  // the sprite's own program; null draws the standard way
 };
 
 // Laid-out text. Line i's box has its top-left corner at (layout.lines[i].x, top - i * lineHeight) in local
