@@ -32,7 +32,9 @@ bool MasterDataFile::read(const std::string& path) {
         mText.resize(static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - mText.data()));
     mText.push_back(0);
     rapidjson::InsituStringStream stream(reinterpret_cast<char*>(mText.data()));
-    mDocument.ParseStream<rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag>(stream);
+    // Iterative: a file that nests without end must not exhaust the stack.
+    mDocument.ParseStream<rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag |
+                          rapidjson::kParseIterativeFlag>(stream);
     if (mDocument.HasParseError()) {
         FW_LOGW("master data: " + path + " is not JSON (" +
                 rapidjson::GetParseError_En(mDocument.GetParseError()) + " at byte " +
