@@ -7,12 +7,9 @@ namespace demos {
 namespace {
 using Factory = engine::Scene* (*)();
 const std::pair<const char*, Factory> kDemos[] = {
-    {"dialogs", makeDialogDemo},
-    {"board", makeBoardDemo},
-    {"requester", makeRequesterDemo},
-    {"resources", makeResourcesDemo},
-    {"master-data", makeMasterDataDemo},
-    {"layout", makeLayoutDemo},
+    {"dialogs", makeDialogDemo},         {"board", makeBoardDemo},
+    {"requester", makeRequesterDemo},    {"resources", makeResourcesDemo},
+    {"master-data", makeMasterDataDemo}, {"layout", makeLayoutDemo},
 };
 }  // namespace
 
