@@ -47,9 +47,9 @@ bool MasterDataFile::read(const std::string& path) {
                 std::to_string(stream.Tell()) + ")");
         return false;
     }
-    if (mDocument.IsObject()) {
-        auto it = mDocument.FindMember("list");
-        if (it != mDocument.MemberEnd() && it->value.IsArray()) mList = &it->value;
+    if (const rapidjson::Document& document = mDocument; document.IsObject()) {
+        const auto it = document.FindMember("list");
+        if (it != document.MemberEnd() && it->value.IsArray()) mList = &it->value;
     }
     if (!mList) FW_LOGW("master data: " + path + " has no list");
     return true;
