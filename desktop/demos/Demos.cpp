@@ -9,12 +9,9 @@ using Factory = engine::Scene* (*)();
 // One demo a line.
 // clang-format off
 const std::pair<const char*, Factory> kDemos[] = {
-    {"dialogs", makeDialogDemo},
-    {"board", makeBoardDemo},
-    {"requester", makeRequesterDemo},
-    {"resources", makeResourcesDemo},
-    {"master-data", makeMasterDataDemo},
-    {"layout", makeLayoutDemo},
+    {"dialogs", makeDialogDemo},         {"board", makeBoardDemo},
+    {"requester", makeRequesterDemo},    {"resources", makeResourcesDemo},
+    {"master-data", makeMasterDataDemo}, {"layout", makeLayoutDemo},
 };
 // clang-format on
 }  // namespace

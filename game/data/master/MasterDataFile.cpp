@@ -3,6 +3,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "game/data/resources/DLResourcesPath.h"
@@ -27,10 +28,13 @@ bool MasterDataFile::read(const std::string& path) {
         return false;
     }
     // The text ends at its first zero byte. It is parsed in place: the records copy what they keep.
-    mText.erase(std::find(mText.begin(), mText.end(), std::uint8_t{0}), mText.end());
+    if (const void* zero = std::memchr(mText.data(), 0, mText.size()))
+        mText.resize(static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - mText.data()));
     mText.push_back(0);
     rapidjson::InsituStringStream stream(reinterpret_cast<char*>(mText.data()));
-    mDocument.ParseStream<rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag>(stream);
+    // Iterative: a file that nests without end must not exhaust the stack.
+    mDocument.ParseStream<rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag |
+                          rapidjson::kParseIterativeFlag>(stream);
     if (mDocument.HasParseError()) {
         engine::log(engine::LogLevel::Warning, "master data: " + path + " is not JSON (" +
                                                    rapidjson::GetParseError_En(mDocument.GetParseError()) +
@@ -45,9 +49,9 @@ bool MasterDataFile::read(const std::string& path) {
                                                    std::to_string(stream.Tell()) + ")");
         return false;
     }
-    if (mDocument.IsObject()) {
-        auto it = mDocument.FindMember("list");
-        if (it != mDocument.MemberEnd() && it->value.IsArray()) mList = &it->value;
+    if (const rapidjson::Document& document = mDocument; document.IsObject()) {
+        const auto it = document.FindMember("list");
+        if (it != document.MemberEnd() && it->value.IsArray()) mList = &it->value;
     }
     if (!mList) engine::log(engine::LogLevel::Warning, "master data: " + path + " has no list");
     return true;
