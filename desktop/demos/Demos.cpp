@@ -9,6 +9,7 @@ using Factory = engine::Scene* (*)();
 const std::pair<const char*, Factory> kDemos[] = {
     {"dialogs", makeDialogDemo},
     {"board", makeBoardDemo},
+    {"particles", makeParticleDemo},
 };
 }  // namespace
 

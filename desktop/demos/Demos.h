@@ -17,5 +17,6 @@ engine::Scene* create(const std::string& name);
 // One per demo file.
 engine::Scene* makeDialogDemo();
 engine::Scene* makeBoardDemo();
+engine::Scene* makeParticleDemo();
 
 }  // namespace demos
