@@ -291,11 +291,12 @@ void ParticleSystem::draw(DrawContext& context, const AffineTransform& transform
         }
     }
     if (mTexture) {
-        // Texture rows run top down.
+        // The same corners for every quad (texture rows run top down): copied from a list kept at the
+        // largest size drawn so far.
         static constexpr Vec2 kCorners[6] = {{0, 1}, {1, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 0}};
-        cmd.texCoords.reserve(n);
-        for (std::size_t i = 0; i < mParticles.size(); ++i)
-            cmd.texCoords.insert(cmd.texCoords.end(), std::begin(kCorners), std::end(kCorners));
+        while (mQuadTexCoords.size() < n)
+            mQuadTexCoords.insert(mQuadTexCoords.end(), std::begin(kCorners), std::end(kCorners));
+        cmd.texCoords.assign(mQuadTexCoords.begin(), mQuadTexCoords.begin() + static_cast<std::ptrdiff_t>(n));
     }
     context.add(getGlobalZOrder(), std::move(cmd));
 }

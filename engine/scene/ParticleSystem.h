@@ -190,6 +190,7 @@ private:
     float randomMinus1To1();
 
     std::vector<Particle> mParticles;
+    std::vector<Vec2> mQuadTexCoords;
     int mTotalParticles = 0;
     std::string mConfigName;
     bool mEmitting = false;
