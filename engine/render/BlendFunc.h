@@ -25,10 +25,11 @@ struct BlendFunc {
 
     constexpr bool operator==(const BlendFunc&) const = default;
 
-    // What the renderers draw for this pair. Anything that adds to the destination at full weight is
-    // additive (the destination's alpha is 1 on an opaque screen, so ONE, DST_ALPHA adds too); the
-    // rest is drawn as ordinary alpha blending.
+    // What the renderers draw for this pair. DST_COLOR, ONE brightens; anything that adds to the destination
+    // at full weight is additive (the destination's alpha is 1 on an opaque screen, so ONE, DST_ALPHA adds
+    // too); the rest is drawn as ordinary alpha blending.
     constexpr BlendMode toBlendMode() const {
+        if (src == DST_COLOR && dst == ONE) return BlendMode::Brighten;
         if (dst == ONE || (src == ONE && dst == DST_ALPHA)) return BlendMode::Additive;
         return BlendMode::Alpha;
     }
