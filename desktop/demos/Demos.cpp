@@ -10,6 +10,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"dialogs", makeDialogDemo},
     {"board", makeBoardDemo},
     {"particles", makeParticleDemo},
+    {"guide", makeGuideDemo},
 };
 }  // namespace
 

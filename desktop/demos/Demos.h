@@ -18,5 +18,6 @@ engine::Scene* create(const std::string& name);
 engine::Scene* makeDialogDemo();
 engine::Scene* makeBoardDemo();
 engine::Scene* makeParticleDemo();
+engine::Scene* makeGuideDemo();
 
 }  // namespace demos
