@@ -2,6 +2,8 @@
 // draw commands the renderer is handed.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/FrameCost.h"
+
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -49,12 +51,7 @@ void BM_Particles20x500(benchmark::State& state) {
         if (!p->isFull()) state.SkipWithError("emitters did not fill");
     for (auto _ : state)
         app.step();
-    // Seconds per frame, and the share of the 16.7 ms frame budget that it takes.
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["frame_time"] =
-        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["budget_share"] =
-        benchmark::Counter(frames * (1.0 / 60), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::reportFrameCost(state);
 }
 BENCHMARK(BM_Particles20x500)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 // particle counts: each keeps its figures but emits forever and fast enough to refill at once.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/FrameCost.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestApp.h"
@@ -39,12 +40,8 @@ void BM_TwentyPresetsFull(benchmark::State& state) {
     app.step(3);
     for (auto _ : state)
         app.step();
-    const auto frames = static_cast<double>(state.iterations());
     state.counters["particles"] = total;
-    state.counters["frame_time"] =
-        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["budget_share"] =
-        benchmark::Counter(frames * (1.0 / 60), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::reportFrameCost(state);
 }
 BENCHMARK(BM_TwentyPresetsFull)->Unit(benchmark::kMicrosecond);
 

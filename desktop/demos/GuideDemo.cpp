@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "desktop/demos/DemoControls.h"
 #include "desktop/demos/Demos.h"
 #include "desktop/demos/StandInArt.h"
 #include "engine/core/Director.h"
-#include "engine/core/Events.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -77,17 +77,7 @@ public:
         mGuide->setPosition(getContentSize().width / 2, getContentSize().height / 2);
         addChild(mGuide.get(), 100);
 
-        auto* touch = engine::EventListenerTouchOneByOne::create();
-        touch->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        touch->onTouchEnded = [this](engine::Touch*, engine::Event*) { show(mStep + 1); };
-        auto* keys = engine::EventListenerKeyboard::create();
-        keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-            if (key == engine::KeyCode::Back) show(mStep - 1);
-            if (key == engine::KeyCode::Space || key == engine::KeyCode::Enter) show(mStep + 1);
-        };
-        auto* events = engine::Director::getInstance()->getEventDispatcher();
-        events->addEventListenerWithSceneGraphPriority(touch, this);
-        events->addEventListenerWithSceneGraphPriority(keys, this);
+        addStepControls(this, [this](int delta) { show(mStep + delta); });
         show(0);
         return true;
     }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "desktop/demos/DemoControls.h"
 #include "desktop/demos/Demos.h"
 #include "engine/core/Director.h"
-#include "engine/core/Events.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -73,17 +73,7 @@ public:
         hint->setPosition(mCentreX, 60);
         addChild(hint, 10);
 
-        auto* touch = engine::EventListenerTouchOneByOne::create();
-        touch->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        touch->onTouchEnded = [this](engine::Touch*, engine::Event*) { show(mIndex + 1); };
-        auto* keys = engine::EventListenerKeyboard::create();
-        keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-            if (key == engine::KeyCode::Back) show(mIndex - 1);
-            if (key == engine::KeyCode::Space || key == engine::KeyCode::Enter) show(mIndex + 1);
-        };
-        auto* events = engine::Director::getInstance()->getEventDispatcher();
-        events->addEventListenerWithSceneGraphPriority(touch, this);
-        events->addEventListenerWithSceneGraphPriority(keys, this);
+        addStepControls(this, [this](int delta) { show(mIndex + delta); });
 
         schedule([this](float) { restartWhenDone(); }, 0, "restart");
         show(0);

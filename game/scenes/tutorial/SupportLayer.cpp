@@ -31,12 +31,22 @@ constexpr float kFingerSecondsPerPoint = 0.5f;
 constexpr float kFingerTension = -1;
 const engine::Color4B kSpotColour{255, 255, 255, 255};
 
-// Fades `node` to 0 over t, waits `delayAfter`, then runs `then`; tagged so a later show can stop it.
-void fadeOutThen(engine::Node* node, float t, float delayAfter, std::function<void()> then) {
+// Hides `node`: at once, or after fading it to 0 over t and waiting `delayAfter`, when it also takes
+// `restoredOpacity` and runs `alsoAfter`. The fade is tagged so that a later show can stop it.
+void hideNode(engine::Node* node, float t, float delayAfter, std::uint8_t restoredOpacity,
+              std::function<void()> alsoAfter = {}) {
     node->stopActionByTag(SupportLayer::kHideActionTag);
+    if (t <= 0) {
+        node->setVisible(false);
+        return;
+    }
     std::vector<engine::Action*> steps{engine::FadeTo::create(t, 0)};
     if (delayAfter > 0) steps.push_back(engine::DelayTime::create(delayAfter));
-    steps.push_back(engine::CallFunc::create(std::move(then)));
+    steps.push_back(engine::CallFunc::create([node, restoredOpacity, alsoAfter = std::move(alsoAfter)] {
+        node->setVisible(false);
+        node->setOpacity(restoredOpacity);
+        if (alsoAfter) alsoAfter();
+    }));
     engine::Action* action = engine::Sequence::create(steps);
     action->setTag(SupportLayer::kHideActionTag);
     node->runAction(action);
@@ -132,16 +142,7 @@ void SupportLayer::enableShadow(float t) {
 }
 
 void SupportLayer::disableShadow(float t) {
-    if (t <= 0) {
-        mShadow->stopActionByTag(kHideActionTag);
-        mShadow->setVisible(false);
-        return;
-    }
-    engine::LayerColor* shadow = mShadow.get();
-    fadeOutThen(shadow, t, kRestoreDelay, [shadow] {
-        shadow->setVisible(false);
-        shadow->setOpacity(kShadowOpacity);
-    });
+    hideNode(mShadow.get(), t, kRestoreDelay, kShadowOpacity);
 }
 
 void SupportLayer::setSpotlight(const engine::Vec2& point, float radius) {
@@ -173,34 +174,18 @@ void SupportLayer::setMessageBox(const engine::Vec2& point, const std::string& t
 
 void SupportLayer::showMessageBox(float t) {
     showWithFade(mMessageBox.get(), t, kBoxOpacity);
-    mMessageLabel->stopActionByTag(kHideActionTag);
-    if (t > 0) {
-        mMessageLabel->setOpacity(0);
-        engine::Action* fade = engine::FadeTo::create(t, 255);
-        fade->setTag(kHideActionTag);
-        mMessageLabel->runAction(fade);
-    } else {
-        mMessageLabel->setOpacity(255);
-    }
+    showWithFade(mMessageLabel.get(), t, 255);
 }
 
 void SupportLayer::hideMessageBox(float t) {
-    mMessageLabel->stopActionByTag(kHideActionTag);
-    if (t <= 0) {
-        mMessageBox->stopActionByTag(kHideActionTag);
-        mMessageBox->setVisible(false);
-        return;
-    }
-    engine::Action* labelFade = engine::FadeTo::create(t, 0);
-    labelFade->setTag(kHideActionTag);
-    mMessageLabel->runAction(labelFade);
-    engine::Scale9Sprite* box = mMessageBox.get();
     engine::Label* label = mMessageLabel.get();
-    fadeOutThen(box, t, kRestoreDelay, [box, label] {
-        box->setVisible(false);
-        box->setOpacity(kBoxOpacity);
-        label->setOpacity(255);
-    });
+    label->stopActionByTag(kHideActionTag);
+    if (t > 0) {
+        engine::Action* fade = engine::FadeTo::create(t, 0);
+        fade->setTag(kHideActionTag);
+        label->runAction(fade);
+    }
+    hideNode(mMessageBox.get(), t, kRestoreDelay, kBoxOpacity, [label] { label->setOpacity(255); });
 }
 
 void SupportLayer::startArrow(const engine::Vec2& point, float t) {
@@ -219,16 +204,7 @@ void SupportLayer::startArrow(const engine::Vec2& point, float t) {
 
 void SupportLayer::finishArrow(float t) {
     mArrow->stopActionByTag(kRepeatingActionTag);
-    if (t <= 0) {
-        mArrow->stopActionByTag(kHideActionTag);
-        mArrow->setVisible(false);
-        return;
-    }
-    engine::Sprite* arrow = mArrow.get();
-    fadeOutThen(arrow, t, 0, [arrow] {
-        arrow->setVisible(false);
-        arrow->setOpacity(0);
-    });
+    hideNode(mArrow.get(), t, 0, 0);
 }
 
 void SupportLayer::startFinger(const std::vector<engine::Vec2>& points, float t) {
@@ -244,16 +220,7 @@ void SupportLayer::startFinger(const std::vector<engine::Vec2>& points, float t)
 
 void SupportLayer::finishFinger(float t) {
     mFinger->stopActionByTag(kRepeatingActionTag);
-    if (t <= 0) {
-        mFinger->stopActionByTag(kHideActionTag);
-        mFinger->setVisible(false);
-        return;
-    }
-    engine::Sprite* finger = mFinger.get();
-    fadeOutThen(finger, t, 0, [finger] {
-        finger->setVisible(false);
-        finger->setOpacity(0);
-    });
+    hideNode(mFinger.get(), t, 0, 0);
 }
 
 void SupportLayer::resetAll(float t) {
