@@ -94,7 +94,6 @@ void ParticleSystem::resetSystem() {
 
 void ParticleSystem::stopSystem() {
     mEmitting = false;
-    mElapsed = mDuration;
     mEmitCounter = 0;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -284,6 +286,31 @@ TEST_F(ParticlePresetsTest, FlashStaysWithinSevenPointsWhileItShrinksAndFades) {
         EXPECT_LE(cmds[0]->colors[i].a, 69) << "starts at alpha 0.27 and fades";
     }
     EXPECT_EQ(cmds[0]->blend, engine::BlendMode::Additive);
+}
+
+// Earth01 and Earth02 live 0.05 +- 0.545 s, so nearly half their births have no life at all: those are
+// spent without being drawn, and the rest stay finite.
+TEST_F(ParticlePresetsTest, BirthsWithoutLifeAreDroppedNotDivided) {
+    ParticleSystem* earth = Q::Earth01::create();
+    earth->setPosition(360, 640);
+    scene->addChild(earth);
+    int most = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        app.step();
+        most = std::max(most, earth->getParticleCount());
+        for (const auto& c : app.lastFrame().commands) {
+            const auto* t = std::get_if<engine::TrianglesCommand>(&c);
+            if (!t) continue;
+            for (const engine::Vec2& v : t->vertices)
+                ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << "frame " << frame;
+        }
+    }
+    // At most 160 per second for 0.5 s; fewer while all eight slots are taken.
+    EXPECT_GT(earth->getEmittedCount(), 8);
+    EXPECT_LE(earth->getEmittedCount(), 80);
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 8);
+    EXPECT_FALSE(earth->isEmitting());
 }
 
 TEST_F(ParticlePresetsTest, AMissingTextureLeavesThePresetUntextured) {
