@@ -24,19 +24,22 @@ Color4F clamped(const Color4F& c) {
 // need no more.
 void sinCosMany(const float* radians, float* sine, float* cosine, int n) {
     constexpr float kPi = std::numbers::pi_v<float>;
+    // Adding and taking away 1.5 x 2^23 rounds a float to the nearest whole number in plain arithmetic
+    // (exact below 2^22 turns, far beyond any spin; beyond that the result is wrong but finite).
+    constexpr float kRound = 12582912.0f;
     for (int i = 0; i < n; ++i) {
-        // Nearest whole turn, kept in range so the conversion is defined.
-        const float turns = std::clamp(radians[i] * (0.5f / kPi), -1e6f, 1e6f);
-        const float whole = static_cast<float>(static_cast<int>(turns + (turns >= 0 ? 0.5f : -0.5f)));
+        const float turns = radians[i] * (0.5f / kPi);
+        const float whole = (turns + kRound) - kRound;
         float r = radians[i] - whole * (2 * kPi);  // [-pi, pi]
-        const bool fold = std::fabs(r) > kPi / 2;  // sin(pi - r) = sin r, cos(pi - r) = -cos r
-        r = fold ? (r < 0 ? -kPi : kPi) - r : r;
+        // Folded into [-pi/2, pi/2] without branches: sin(pi - r) = sin r, cos(pi - r) = -cos r.
+        const float a = std::fabs(r);
+        r = std::copysign(std::min(a, kPi - a), r);
         const float r2 = r * r;
         sine[i] = r * (1 + r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040 + r2 * (1.0f / 362880)))));
         const float c =
             1 + r2 * (-0.5f +
                       r2 * (1.0f / 24 + r2 * (-1.0f / 720 + r2 * (1.0f / 40320 + r2 * (-1.0f / 3628800)))));
-        cosine[i] = fold ? -c : c;
+        cosine[i] = std::copysign(c, kPi / 2 - a);
     }
 }
 
