@@ -196,6 +196,28 @@ TEST_F(ParticleSystemTest, VariancesStayInRangeAndShapeTheQuads) {
     EXPECT_TRUE(greenVaries);
 }
 
+TEST_F(ParticleSystemTest, SpinTurnsTheQuadsClockwise) {
+    for (float spin : {0.0f, 30.0f, 90.0f, 180.0f, 270.0f, 725.0f, -450.0f, 5000.0f}) {
+        SCOPED_TRACE(spin);
+        ParticleSystem* p = emitter(1, 60, -1, 10);
+        p->setPosition(200, 200);
+        p->setStartSpin(spin);
+        p->setEndSpin(spin);
+        p->setStartSize(20);
+        p->setEndSize(20);
+        f.app.step(1);
+        const auto cmds = triangles();
+        ASSERT_EQ(cmds.size(), 1u);
+        // The bottom-left corner (-10, -10) turned clockwise in a y-up space.
+        const float a = spin * 3.14159265f / 180;
+        const Vec2 expected(-10 * std::cos(a) - 10 * std::sin(a), 10 * std::sin(a) - 10 * std::cos(a));
+        const Vec2 corner = cmds[0]->transform.apply(cmds[0]->vertices[0]) - Vec2(200, 200);
+        EXPECT_NEAR(corner.x, expected.x, 0.01);
+        EXPECT_NEAR(corner.y, expected.y, 0.01);
+        p->removeFromParent();
+    }
+}
+
 TEST_F(ParticleSystemTest, TheSameRandomSequenceGivesTheSameParticles) {
     auto run = [&] {
         FixedRandom again;
