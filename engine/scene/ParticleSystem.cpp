@@ -177,9 +177,9 @@ void ParticleSystem::addParticle(const Vec2& origin) {
 }
 
 void ParticleSystem::update(float dt) {
-    if (mEmitting && mEmissionRate > 0) {
+    if (mEmitting) {
         const std::size_t capacity = static_cast<std::size_t>(mTotalParticles);
-        if (particleCount() < capacity) {
+        if (mEmissionRate > 0 && particleCount() < capacity) {
             mEmitCounter += dt;
             const double due = std::floor(mEmitCounter * mEmissionRate + kTimeEpsilon);
             if (due >= 1) {
@@ -194,9 +194,6 @@ void ParticleSystem::update(float dt) {
             // A full system does not bank births for a burst when room comes back.
             if (particleCount() >= capacity) mEmitCounter = std::min(mEmitCounter, 1.0 / mEmissionRate);
         }
-        mElapsed += dt;
-        if (mDuration != DURATION_INFINITY && mElapsed + kTimeEpsilon >= mDuration) stopSystem();
-    } else if (mEmitting) {
         mElapsed += dt;
         if (mDuration != DURATION_INFINITY && mElapsed + kTimeEpsilon >= mDuration) stopSystem();
     }
