@@ -105,6 +105,11 @@ private:
         enemy->drawDot({320, 910}, 18, {255, 255, 255, 255});
         enemy->drawDot({400, 910}, 18, {255, 255, 255, 255});
         addChild(enemy, -1);
+        auto* menuButton = engine::DrawNode::create();
+        menuButton->drawDot({620, 1180}, 56, {90, 170, 230, 255});
+        for (float y : {1162.0f, 1180.0f, 1198.0f})
+            menuButton->drawSolidRect({592, y - 4}, {648, y + 4}, {255, 255, 255, 255});
+        addChild(menuButton, -1);
         mCaption = engine::Label::createWithTTF("", kFont, 24);
         mCaption->setPosition(360, 1250);
         addChild(mCaption, 10);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "desktop/demos/Demos.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Files.h"
 #include "engine/testing/TestApp.h"
 #include "game/scenes/tutorial/SupportLayer.h"
 
@@ -32,6 +36,11 @@ TEST(GuideDemoTest, TapsStepThroughTheLessonAndTheLastFadesEverythingOut) {
     app.tap({360, 640});
     app.tap({360, 640});
     EXPECT_FLOAT_EQ(guide->getArrow()->getScaleY(), -1) << "the third step's arrow sits near the top";
+    app.advance(0.5);
+    const char* writable = std::getenv("FENWARO_WRITABLE_DIR");
+    const std::string folder = writable ? writable : ::testing::TempDir();
+    engine::Files::getInstance().createDirectories(folder);
+    EXPECT_TRUE(app.screenshot(folder + "/guide_demo_arrow.png"));
     app.tap({360, 640});
     app.advance(0.5);
     EXPECT_FALSE(guide->getShadow()->isVisible());
