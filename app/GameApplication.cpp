@@ -4,7 +4,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/data/SoundNames.h"
+#include "game/data/dungeon/DungeonDataManager.h"
+#include "game/data/dungeon/SPDungeonDataManager.h"
+#include "game/data/level/LevelDataManager.h"
+#include "game/data/master/SkillDataManager.h"
+#include "game/data/master/ZelvakDataManager.h"
+#include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/opening/SplashScene.h"
 #include "keltra/services/SoundManager.h"
 
@@ -28,6 +33,12 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     // Process-lifetime singletons; the sound manager reads the stored sound settings here.
     Keltra::SoundManager::getInstance();
+    // The data managers start empty; data sync fills them.
+    Fenwaro::Data::Local::ZelvakDataManager::getInstance();
+    Fenwaro::Data::Local::SkillDataManager::getInstance();
+    Fenwaro::Data::Local::DungeonDataManager::getInstance();
+    Fenwaro::Data::Local::LevelDataManager::getInstance();
+    Fenwaro::Data::Server::SPDungeonDataManager::getInstance();
     Keltra::SoundManager::getInstance()->preloadSE(Fenwaro::ResourcesPath::SE::getTitleMenuSE());
 
     if (engine::Scene* scene = Fenwaro::Scenes::Opening::SplashScene::createWithSplash())

@@ -17,8 +17,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/BusyIndicatorOverlay.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/Files.h"
 
@@ -30,6 +32,7 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool realtime = false;
     long frames = -1;
     double seconds = -1;
     std::string screenshot;
@@ -42,6 +45,7 @@ void usage() {
     std::puts(
         "usage: fenwaro [--headless] [--frames N | --seconds S] [--screenshot FILE.png] [--window WxH]\n"
         "  --headless     run without a display (also when no display is available)\n"
+        "  --realtime     headless frames at the wall clock's pace, so network answers can arrive\n"
         "  --frames N     stop after N frames; --seconds S after S seconds of game time\n"
         "  --screenshot   write the last frame as a PNG when stopping\n"
         "  --window WxH   window size in pixels (default 360x640; env FENWARO_WINDOW_SIZE)\n"
@@ -63,6 +67,8 @@ bool parse(int argc, char** argv, Options& o) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--realtime") {
+            o.realtime = true;
         } else if (arg == "--frames") {
             const char* v = value();
             if (!v) return false;
@@ -109,9 +115,15 @@ long runHeadless(const Options& o, engine::HeadlessRenderer& renderer) {
     const double dt = director->getAnimationInterval();
     long limit = o.frames >= 0 ? o.frames : (o.seconds >= 0 ? static_cast<long>(o.seconds / dt + 0.5) : 600);
     long n = 0;
+    auto next = std::chrono::steady_clock::now();
     for (; n < limit && !director->isEnded(); ++n) {
         clock.advance(dt);
         director->drawFrame(dt);
+        if (o.realtime) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(dt));
+            std::this_thread::sleep_until(next);
+        }
     }
     return n;
 }
@@ -202,6 +214,7 @@ int main(int argc, char** argv) {
     // The host creates the view; start-up keeps it.
     auto* director = engine::Director::getInstance();
     director->setView(engine::View::create("Fenwaro", {float(options.width), float(options.height)}));
+    director->setNotificationNode(engine::BusyIndicatorOverlay::create());
 
     std::unique_ptr<engine::SdlRenderer> window;
     if (!options.headless) {

@@ -19,6 +19,7 @@
 
 #include "devserver/BuiltinRoutes.h"
 #include "devserver/SelfSignedCertificate.h"
+#include "devserver/resources/ResourceSite.h"
 
 namespace devserver {
 
@@ -82,10 +83,12 @@ constexpr std::size_t kMaxRecorded = 2000;
 struct DevServer::Impl {
     Options options;
     Router router;
+    GameAPI api;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
     SelfSignedCertificate certificate;
+    std::unique_ptr<ResourceSite> resources;
 
     mutable std::mutex mutex;
     std::condition_variable stopSignal;
@@ -164,12 +167,29 @@ void DevServer::Impl::handle(const httplib::Request& req, httplib::Response& res
             });
         return;
     }
+    if (hook && hook->stall.count() > 0) {
+        auto body = std::make_shared<std::string>(std::move(response.body));
+        const std::size_t half = body->size() / 2;
+        const auto stall = hook->stall;
+        res.set_content_provider(
+            body->size(), response.contentType,
+            [body, half, stall](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                if (offset == half && half > 0) std::this_thread::sleep_for(stall);
+                const std::size_t end = offset < half ? half : body->size();
+                sink.write(body->data() + offset, std::min(length, end - offset));
+                return true;
+            });
+        return;
+    }
     res.set_content(response.body, response.contentType);
 }
 
 DevServer::DevServer(Options options) : mImpl(std::make_unique<Impl>()) {
     mImpl->options = std::move(options);
     registerBuiltinRoutes(mImpl->router, mImpl->options.dataDir, *this);
+    mImpl->api.registerRoutes(mImpl->router);
+    mImpl->resources = std::make_unique<ResourceSite>(mImpl->options.dataDir, [this] { return baseUrl(); });
+    mImpl->resources->registerRoutes(mImpl->router);
 }
 
 DevServer::~DevServer() {
@@ -189,9 +209,12 @@ bool DevServer::start() {
         mImpl->server = std::make_unique<httplib::Server>();
     }
     httplib::Server& s = *mImpl->server;
-    // Slow paths hold a thread each; keep enough for tests that run many at once.
-    s.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // Slow paths and kept-alive connections hold a thread each; keep enough for tests that run many
+    // transfers at once.
+    s.new_task_queue = [] { return new httplib::ThreadPool(64); };
     s.set_keep_alive_timeout(2);
+    // Headers and body go out as separate writes; without this each answer waits for a delayed ACK.
+    s.set_tcp_nodelay(true);
     s.set_payload_max_length(64u << 20);
     auto handler = [impl = mImpl.get()](const httplib::Request& req, httplib::Response& res) {
         impl->handle(req, res);
@@ -255,6 +278,14 @@ const std::string& DevServer::certificatePem() const {
 
 Router& DevServer::router() {
     return mImpl->router;
+}
+
+GameAPI& DevServer::api() {
+    return mImpl->api;
+}
+
+ResourceSite& DevServer::resources() {
+    return *mImpl->resources;
 }
 
 void DevServer::setHook(const std::string& path, Hook hook) {

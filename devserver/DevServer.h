@@ -8,13 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/GameAPI.h"
 #include "devserver/Router.h"
 
 namespace devserver {
 
+class ResourceSite;
+
 // The local stand-in for the game and resource servers. Runs in-process in tests on an ephemeral
 // loopback port, or as the fenwaro-devserver program. Serves the files under <data dir>/files at
-// /files/..., echoes requests under /echo/..., and can be told to misbehave on any path.
+// /files/..., answers game calls under /v1/ (api()), echoes requests under /echo/..., and can be told to
+// misbehave on any path.
+// /files/..., echoes requests under /echo/..., the resource side under /res/ (ResourceSite), and can be
+// told to misbehave on any path.
 class DevServer {
 public:
     struct Options {
@@ -34,7 +40,8 @@ public:
         std::optional<std::string> body;  // and this body
         bool corrupt = false;   // change the first byte of the body (to 0xc1, never valid MessagePack)
         bool truncate = false;  // announce the whole length, send half the body, then close
-        int times = -1;         // how many requests it applies to; -1 for all
+        std::chrono::milliseconds stall{0};  // send half the body, wait this long, then the rest
+        int times = -1;                      // how many requests it applies to; -1 for all
     };
 
     struct ReceivedRequest {
@@ -65,6 +72,10 @@ public:
 
     // Add routes before start().
     Router& router();
+    // The game server's endpoints under /v1/, in the request envelope; add routes before start().
+    GameAPI& api();
+    // The resource list and files under /res/.
+    ResourceSite& resources();
 
     void setHook(const std::string& path, Hook hook);
     void clearHooks();

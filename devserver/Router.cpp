@@ -68,7 +68,8 @@ bool Router::dispatch(Request& request, Response& response) const {
         pathKnown = true;
         if (r.method != request.method) continue;
         if (!best || (!r.prefix && best->prefix) ||
-            (r.prefix == best->prefix && r.pattern.size() > best->pattern.size())) {
+            (r.prefix == best->prefix && r.pattern.size() >= best->pattern.size())) {
+            // Equal lengths that both match are the same pattern: the later route wins.
             best = &r;
         }
     }

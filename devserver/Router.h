@@ -33,7 +33,7 @@ using Handler = std::function<void(const Request&, Response&)>;
 
 // The local server's routing table. Game endpoints, resource files and test helpers all register here;
 // a pattern is an exact path or a prefix ending in "/*". Exact routes win over prefixes, longer
-// prefixes over shorter ones.
+// prefixes over shorter ones; a later route of the same method and pattern replaces an earlier one.
 class Router {
 public:
     void add(const std::string& method, const std::string& pattern, Handler handler);

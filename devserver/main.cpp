@@ -15,7 +15,8 @@ void usage() {
     std::fprintf(stderr,
                  "usage: fenwaro-devserver [--port N] [--data-dir DIR] [--https]\n"
                  "  --port N        TCP port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
-                 "  --data-dir DIR  fixtures; files under DIR/files are served at /files/...\n"
+                 "  --data-dir DIR  fixtures; files under DIR/files are served at /files/..., the\n"
+                 "                  resource list and files (from DIR/master/*.json) under /res/\n"
                  "  --https         serve HTTPS with a fresh self-signed certificate, written to\n"
                  "                  DIR/devserver-ca.pem for FENWARO_CA_FILE\n");
 }

@@ -9,6 +9,10 @@ using Factory = engine::Scene* (*)();
 const std::pair<const char*, Factory> kDemos[] = {
     {"dialogs", makeDialogDemo},
     {"board", makeBoardDemo},
+    {"requester", makeRequesterDemo},
+    {"resources", makeResourcesDemo},
+    {"master-data", makeMasterDataDemo},
+    {"layout", makeLayoutDemo},
     {"particles", makeParticleDemo},
     {"guide", makeGuideDemo},
 };

@@ -17,6 +17,13 @@ engine::Scene* create(const std::string& name);
 // One per demo file.
 engine::Scene* makeDialogDemo();
 engine::Scene* makeBoardDemo();
+engine::Scene* makeRequesterDemo();
+
+// Drawn stand-ins for the dialog pane and button frames, unless real art has those names.
+void registerDialogStandIns();
+engine::Scene* makeResourcesDemo();
+engine::Scene* makeMasterDataDemo();
+engine::Scene* makeLayoutDemo();
 engine::Scene* makeParticleDemo();
 engine::Scene* makeGuideDemo();
 

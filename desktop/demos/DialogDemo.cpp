@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "desktop/demos/Demos.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -11,8 +12,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "keltra/ui/MessageDialog.h"
-#include "keltra/ui/YesNoDialog.h"
+#include "game/scenes/common/DialogHelper.h"
+#include "game/scenes/common/Platform.h"
 
 namespace demos {
 
@@ -52,11 +53,17 @@ void registerStandInFrame(const char* name, int w, int h, float radius, engine::
 
 }  // namespace
 
-// The first scene's look (white, the logo in the middle) with the game's message dialog above the
-// middle and its yes/no dialog below it, dressed as the game dresses them.
-engine::Scene* makeDialogDemo() {
+void registerDialogStandIns() {
     registerStandInFrame(kPane, 111, 111, 24, {36, 44, 84, 240}, {214, 186, 120, 255}, 6);
     registerStandInFrame(kButton, 200, 72, 20, {60, 130, 210, 255}, {20, 60, 120, 255}, 4);
+}
+
+// The first scene's look (white, the logo in the middle) with the game's message dialog above the
+// middle and its yes/no dialog below it, and the host's busy indicator over everything for the first
+// two seconds. OK brings the request-failure dialog, yes the busy indicator again, no the network-lost
+// dialog.
+engine::Scene* makeDialogDemo() {
+    registerDialogStandIns();
 
     engine::Scene* scene = engine::Scene::create();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -65,13 +72,30 @@ engine::Scene* makeDialogDemo() {
     logo->setPosition(win.width / 2, win.height / 2);
     scene->addChild(logo);
 
-    Keltra::MessageDialog::show(scene, {win.width / 2, win.height * 0.7f}, kPane, kButton, 37, kFont,
-                                "お知らせ", "通信環境が良いところで再度お試しください。", "OK", 48, 32, 32,
-                                "sound/se/se38_tap", [] { FW_LOGI("demo: OK"); });
-    Keltra::YesNoDialog::show(
-        scene, {win.width / 2, win.height * 0.3f}, kPane, kButton, kButton, 37, kFont, "確認",
-        "タイトル画面に戻りますか？", "はい", "いいえ", 48, 32, 32, "sound/se/se38_tap",
-        "sound/se/se39_return", [] { FW_LOGI("demo: yes"); }, [] { FW_LOGI("demo: no"); }, true, false);
+    using namespace Fenwaro::Scenes;
+    auto busyFor = [scene](float seconds) {
+        Fenwaro::Platform::showIndicator();
+        scene->runAction(
+            engine::Sequence::create({engine::DelayTime::create(seconds),
+                                      engine::CallFunc::create(Fenwaro::Platform::hideIndicator)}));
+    };
+    showMessageDialog(scene, {win.width / 2, win.height * 0.7f}, "お知らせ",
+                      "通信環境が良いところで再度お試しください。", [] {
+                          FW_LOGI("demo: OK");
+                          showAPIFailDialog(true, nullptr, [] { FW_LOGI("demo: failure dialog closed"); });
+                      });
+    showYesNoDialog(
+        scene, {win.width / 2, win.height * 0.3f}, "確認", "タイトル画面に戻りますか？", "はい", "いいえ",
+        [busyFor] {
+            FW_LOGI("demo: yes");
+            busyFor(2);
+        },
+        [] {
+            FW_LOGI("demo: no");
+            showNetworkDisconnectDialog([] { FW_LOGI("demo: network dialog closed"); });
+        },
+        true, true);
+    busyFor(2);
     return scene;
 }
 

@@ -37,15 +37,10 @@ float clamp01(float f) {
     return std::clamp(f, 0.0f, 1.0f);
 }
 
-// The guide's pictures, drawn here: the message pane, an arrow pointing down at its base and a finger
+// The guide's pictures, drawn here: the dialogs' pane, an arrow pointing down at its base and a finger
 // whose tip is its top-left corner.
 void addGuidePictures() {
-    addGeneratedFrame("pane_common_009.png", 111, 111, [](float u, float v) {
-        const float cx = std::max(std::abs(u) - 0.55f, 0.0f), cy = std::max(std::abs(v) - 0.55f, 0.0f);
-        const float d = std::hypot(cx, cy);
-        const float inside = clamp01((0.45f - d) * 40);
-        return d > 0.33f ? Rgba{0.84f, 0.73f, 0.47f, inside} : Rgba{0.14f, 0.17f, 0.33f, inside * 0.95f};
-    });
+    registerDialogStandIns();  // the message pane
     addGeneratedFrame("tutorial_01.png", 72, 108, [](float u, float v) {
         const bool head = v < -0.05f && std::abs(u) <= (v + 1) / 0.95f;
         const bool shaft = v >= -0.05f && v <= 0.95f && std::abs(u) <= 0.38f;

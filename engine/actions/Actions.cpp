@@ -8,12 +8,6 @@
 namespace engine {
 
 namespace {
-template <class T>
-T* autoreleased(T* object) {
-    object->autorelease();
-    return object;
-}
-
 std::vector<RefPtr<Action>> collect(const std::vector<Action*>& actions) {
     std::vector<RefPtr<Action>> out;
     for (Action* a : actions)

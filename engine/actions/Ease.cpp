@@ -96,9 +96,7 @@ ActionEase::ActionEase(EaseKind kind, ActionInterval* inner, float parameter)
 
 ActionEase* ActionEase::create(EaseKind kind, ActionInterval* inner, float parameter) {
     if (!inner) return nullptr;
-    auto* e = new ActionEase(kind, inner, parameter);
-    e->autorelease();
-    return e;
+    return autoreleased(new ActionEase(kind, inner, parameter));
 }
 
 void ActionEase::startWithTarget(Node* target) {

@@ -87,29 +87,43 @@ private:
     AutoreleasePool() = default;
 };
 
+// Hands a new object's first reference to the autorelease pool, for types whose construction cannot
+// fail: `return autoreleased(new MoveBy(duration, delta));`.
+template <class T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
+// Where two-phase creation constructs; a type with a non-public constructor befriends it
+// (`friend struct engine::RefFactory;`).
+struct RefFactory {
+    template <class T, class... Args>
+    static T* construct(Args&&... args) {
+        return new T(std::forward<Args>(args)...);
+    }
+    // Objects whose init failed are destroyed here, so nobody else calls release by hand.
+    template <class T>
+    static T* finish(T* object, bool initialised) {
+        if (initialised) return autoreleased(object);
+        object->release();
+        return nullptr;
+    }
+};
+
 // Two-phase creation shared by engine types: construct, run init, autorelease or destroy.
 template <class T, class... Args>
 T* createWithInit(Args&&... args) {
-    T* object = new T(std::forward<Args>(args)...);
-    if (object->init()) {
-        object->autorelease();
-        return object;
-    }
-    object->release();
-    return nullptr;
+    T* object = RefFactory::construct<T>(std::forward<Args>(args)...);
+    return RefFactory::finish(object, object->init());
 }
 
 // Two-phase creation with an init that takes arguments, so every `createWithX` is one line:
 //   return engine::createWithInit<Sprite>([&](Sprite& s) { return s.initWithFile(path); });
 template <class T, class Init>
 requires std::is_invocable_r_v<bool, Init, T&> T* createWithInit(Init&& init) {
-    T* object = new T();
-    if (std::forward<Init>(init)(*object)) {
-        object->autorelease();
-        return object;
-    }
-    object->release();
-    return nullptr;
+    T* object = RefFactory::construct<T>();
+    return RefFactory::finish(object, std::forward<Init>(init)(*object));
 }
 
 }  // namespace engine

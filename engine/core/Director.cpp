@@ -34,39 +34,48 @@ bool Director::isInTransition() const {
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
-    if (mStack.empty() && !mPending)
-        mPending = Pending{SceneOp::Run, RefPtr<Scene>(scene)};
+    if (mStack.empty() && mPending.empty())
+        mPending.push_back(Pending{SceneOp::Run, RefPtr<Scene>(scene)});
     else
         replaceScene(scene);
 }
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
-    if (mStack.empty() && (!mPending || mPending->op == SceneOp::Run)) {
-        mPending = Pending{SceneOp::Run, RefPtr<Scene>(scene)};
-        return;
-    }
-    mPending = Pending{SceneOp::Replace, RefPtr<Scene>(scene)};
+    const bool first = mStack.empty() && mPending.empty();
+    mPending.push_back(Pending{first ? SceneOp::Run : SceneOp::Replace, RefPtr<Scene>(scene)});
 }
 
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
-    mPending = Pending{mStack.empty() ? SceneOp::Run : SceneOp::Push, RefPtr<Scene>(scene)};
+    const bool first = mStack.empty() && mPending.empty();
+    mPending.push_back(Pending{first ? SceneOp::Run : SceneOp::Push, RefPtr<Scene>(scene)});
 }
 
 void Director::popScene() {
-    if (mStack.size() < 2) {
+    if (mStack.size() < 2 && mPending.empty()) {
         end();  // popping the last scene ends the game
         return;
     }
-    mPending = Pending{SceneOp::Pop, nullptr};
+    mPending.push_back(Pending{SceneOp::Pop, nullptr});
+}
+
+bool Director::isScenePending(const Scene* scene) const {
+    for (const auto& pending : mPending)
+        if (scene && pending.scene.get() == scene) return true;
+    return false;
 }
 
 void Director::applyPendingScene() {
-    if (!mPending || isInTransition()) return;
-    Pending pending = std::move(*mPending);
-    mPending.reset();
+    // A change that starts a transition holds the rest until it has ended.
+    while (!mPending.empty() && !isInTransition()) {
+        Pending pending = std::move(mPending.front());
+        mPending.pop_front();
+        applyScene(pending);
+    }
+}
 
+void Director::applyScene(Pending& pending) {
     Scene* outgoing = getRunningScene();
     auto* transition = dynamic_cast<TransitionScene*>(pending.scene.get());
 
@@ -74,7 +83,7 @@ void Director::applyPendingScene() {
         case SceneOp::Run:
         case SceneOp::Replace:
         case SceneOp::Push: {
-            const bool keep = pending.op == SceneOp::Push;
+            const bool keep = pending.op == SceneOp::Push && outgoing;
             RefPtr<Scene> keepOutgoing(outgoing);
             if (keep || !outgoing)
                 mStack.push_back(pending.scene);
@@ -94,6 +103,10 @@ void Director::applyPendingScene() {
             break;
         }
         case SceneOp::Pop: {
+            if (mStack.size() < 2) {
+                end();  // popping the last scene ends the game
+                break;
+            }
             RefPtr<Scene> leaving = mStack.back();
             mStack.pop_back();
             leaving->onExitTransitionDidStart();
@@ -140,13 +153,21 @@ void Director::drawFrame(double dt) {
     if (mRenderer) {
         if (Scene* running = getRunningScene()) running->visit(mDrawContext, AffineTransform::identity());
         mDrawContext.finish(mDrawList);
+        if (mNotificationNode) {
+            // Finished on its own so that no global Z of the scene can sort above it.
+            mNotificationNode->visit(mDrawContext, AffineTransform::identity());
+            mDrawContext.finish(mNotificationList);
+            for (auto& command : mNotificationList.commands)
+                mDrawList.commands.push_back(std::move(command));
+        }
         mRenderer->present(std::move(mDrawList), getFrameInfo());
     }
     AutoreleasePool::getInstance().drain();
 }
 
 void Director::reset() {
-    mPending.reset();
+    mPending.clear();
+    mNotificationNode = nullptr;
     while (!mStack.empty()) {
         RefPtr<Scene> scene = mStack.back();
         mStack.pop_back();

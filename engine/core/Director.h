@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <deque>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -11,6 +11,7 @@
 #include "engine/core/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/DrawContext.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ class TransitionScene;
 // Runs the game one frame at a time: scene switch asked for in the previous frame, input, main-thread
 // work, scheduled updates, actions, transition, draw, autorelease pool. A scene change asked for in
 // frame N takes effect at the start of frame N+1; during a transition the running scene is the
-// transition itself.
+// transition itself. Changes asked for together run in the order asked, each after the transition of
+// the one before has ended, so no accepted change is lost to a later one.
 class Director {
 public:
     static Director* getInstance();
@@ -47,7 +49,9 @@ public:
     Scene* getRunningScene() const;
     bool isInTransition() const;
     std::size_t getSceneStackSize() const { return mStack.size(); }
-    bool hasPendingScene() const { return mPending.has_value(); }
+    bool hasPendingScene() const { return !mPending.empty(); }
+    // True while `scene` (as handed to replaceScene or pushScene) waits to be applied.
+    bool isScenePending(const Scene* scene) const;
 
     // While stopped no frame runs: no updates, actions, timers or drawing.
     void stopAnimation() { mAnimating = false; }
@@ -58,6 +62,11 @@ public:
     bool isEnded() const { return mEnded; }
 
     void drawFrame(double dt);
+
+    // Drawn above the running scene in every frame, outside any scene: the host's own overlays, such as
+    // its busy indicator. It takes no touches and runs no actions; reset() removes it.
+    void setNotificationNode(Node* node) { mNotificationNode = node; }
+    Node* getNotificationNode() const { return mNotificationNode.get(); }
     std::uint64_t getTotalFrames() const { return mFrame; }
     double getDeltaTime() const { return mDeltaTime; }
 
@@ -84,6 +93,7 @@ private:
         SceneOp op;
         RefPtr<Scene> scene;
     };
+    void applyScene(Pending& pending);
 
     RefPtr<View> mView;
     bool mDisplayStats = true;
@@ -95,7 +105,7 @@ private:
     double mDeltaTime = 0;
 
     std::vector<RefPtr<Scene>> mStack;  // running scene last
-    std::optional<Pending> mPending;
+    std::deque<Pending> mPending;       // applied front first
 
     Scheduler mScheduler;
     ActionManager mActionManager;
@@ -103,6 +113,8 @@ private:
     Renderer* mRenderer = nullptr;
     DrawContext mDrawContext;
     DrawList mDrawList;
+    RefPtr<Node> mNotificationNode;
+    DrawList mNotificationList;
 };
 
 }  // namespace engine

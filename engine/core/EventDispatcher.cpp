@@ -10,23 +10,18 @@
 namespace engine {
 
 Touch* Touch::create(int id, const Vec2& location) {
-    auto* t = new Touch();
+    auto* t = autoreleased(new Touch());
     t->mId = id;
     t->mLocation = t->mPrevious = t->mStart = location;
-    t->autorelease();
     return t;
 }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* l = new EventListenerTouchOneByOne();
-    l->autorelease();
-    return l;
+    return autoreleased(new EventListenerTouchOneByOne());
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* l = new EventListenerKeyboard();
-    l->autorelease();
-    return l;
+    return autoreleased(new EventListenerKeyboard());
 }
 
 void EventDispatcher::registerListener(EventListener* listener) {
@@ -183,6 +178,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    // As with touches: a key during a transition could act on a scene that is leaving.
+    if (Director::getInstance()->isInTransition()) return;
     std::vector<RefPtr<EventListener>> listeners;
     for (EventListener* l : orderedListeners(false))
         listeners.emplace_back(l);

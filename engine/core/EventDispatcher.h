@@ -12,7 +12,7 @@ namespace engine {
 // next frame, in arrival order. Touch listeners are asked front-most first: negative fixed priorities,
 // then scene-graph listeners by draw order (top first), then positive fixed priorities. Listeners of
 // nodes that are not running or are paused get nothing. A key event reaches every keyboard listener.
-// New touches are ignored while a scene transition runs.
+// New touches and keys are ignored while a scene transition runs.
 class EventDispatcher {
 public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);

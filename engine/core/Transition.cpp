@@ -69,14 +69,13 @@ void TransitionScene::collectDrawOrder(std::vector<Node*>& out) {
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, Color3B color) {
-    auto* t = new TransitionFade();
-    t->mColor = color;
-    if (!t->initWithDuration(duration, scene)) {
-        t->release();
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return createWithInit<TransitionFade>(
+        [&](TransitionFade& t) { return t.initWithColor(duration, scene, color); });
+}
+
+bool TransitionFade::initWithColor(float duration, Scene* scene, Color3B color) {
+    mColor = color;
+    return initWithDuration(duration, scene);
 }
 
 void TransitionFade::drawScenes(DrawContext& context, const AffineTransform& parentTransform,
@@ -93,13 +92,8 @@ void TransitionFade::drawScenes(DrawContext& context, const AffineTransform& par
 }
 
 TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* scene) {
-    auto* t = new TransitionCrossFade();
-    if (!t->initWithDuration(duration, scene)) {
-        t->release();
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return createWithInit<TransitionCrossFade>(
+        [&](TransitionCrossFade& t) { return t.initWithDuration(duration, scene); });
 }
 
 void TransitionCrossFade::drawScenes(DrawContext& context, const AffineTransform& parentTransform,

@@ -48,6 +48,7 @@ protected:
     void drawScenes(DrawContext& context, const AffineTransform& parentTransform, float progress) override;
 
 private:
+    bool initWithColor(float duration, Scene* scene, Color3B color);
     Color3B mColor;
 };
 

@@ -3,11 +3,10 @@
 namespace engine {
 
 View* View::create(const std::string& frameName, Size framePixels) {
-    auto* v = new View();
+    auto* v = autoreleased(new View());
     v->mFrameName = frameName;
     v->mFrame = framePixels;
     v->recompute();
-    v->autorelease();
     return v;
 }
 

@@ -53,7 +53,12 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::string body;
     bool tooLarge = false;
+    bool overInFlightCap = false;
     bool reserved = false;
+    // Bytes of body memory this transfer holds against the client's cap on all transfers together.
+    std::size_t charged = 0;
+    std::size_t* inFlight = nullptr;  // the client's total, worker thread only
+    std::size_t inFlightCap = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -67,6 +72,24 @@ const char* methodName(HttpRequest::Method method) {
     return method == HttpRequest::Method::Post ? "POST" : "GET";
 }
 
+// Counts `total` bytes of body for `t` against the cap on all transfers together; false past it.
+bool chargeInFlight(Transfer* t, std::size_t total) {
+    if (total <= t->charged) return true;
+    const std::size_t more = total - t->charged;
+    if (more > t->inFlightCap - *t->inFlight) {
+        t->overInFlightCap = true;
+        return false;
+    }
+    *t->inFlight += more;
+    t->charged = total;
+    return true;
+}
+
+void releaseInFlight(Transfer* t) {
+    *t->inFlight -= t->charged;
+    t->charged = 0;
+}
+
 size_t onBodyData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
@@ -75,6 +98,8 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         curl_off_t expected = -1;
         if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK &&
             expected > 0 && static_cast<std::size_t>(expected) <= t->settings.maxBodyBytes) {
+            // The announced body is held from now on; one that cannot be held with the others fails.
+            if (!chargeInFlight(t, static_cast<std::size_t>(expected))) return 0;
             t->body.reserve(static_cast<std::size_t>(expected));
         }
     }
@@ -82,6 +107,7 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         t->tooLarge = true;
         return 0;  // fails the transfer with a write error
     }
+    if (!chargeInFlight(t, t->body.size() + n)) return 0;
     t->body.append(data, n);
     return n;
 }
@@ -142,6 +168,7 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     CURLSH* share = nullptr;
     std::set<std::string> loadedCookieFiles;  // worker only
+    std::size_t bytesInFlight = 0;            // worker only: body bytes held by running transfers
     std::vector<X509*> extraCertificates;     // read-only once the worker runs
 };
 
@@ -215,6 +242,8 @@ void HttpClient::Impl::startTransfer(Pending pending,
     auto t = std::make_unique<Transfer>();
     t->request = std::move(pending.request);
     t->settings = std::move(pending.settings);
+    t->inFlight = &bytesInFlight;
+    t->inFlightCap = options.maxBytesInFlight;
     // A line break would let one header smuggle in others (or a second request); a NUL would silently
     // cut the text short.
     if (hasControlBreak(t->request->getUrl())) {
@@ -312,11 +341,15 @@ void HttpClient::Impl::finishTransfer(std::unique_ptr<Transfer> t, CURLcode resu
     curl_multi_remove_handle(multi, t->easy);
     curl_easy_cleanup(t->easy);  // also writes the cookie jar
     curl_slist_free_all(t->headers);
+    // Handed to the main thread from here on.
+    releaseInFlight(t.get());
 
-    const bool succeeded = result == CURLE_OK && status >= 200 && status < 300;
+    const bool succeeded = result == CURLE_OK && status >= 200 && status < 300 && !t->overInFlightCap;
     std::string error;
     if (t->tooLarge) {
         error = "response body larger than " + std::to_string(t->settings.maxBodyBytes) + " bytes";
+    } else if (t->overInFlightCap) {
+        error = "responses in flight together would exceed " + std::to_string(t->inFlightCap) + " bytes";
     } else if (result != CURLE_OK) {
         error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(result);
     } else if (!succeeded) {
@@ -362,6 +395,7 @@ void HttpClient::Impl::run() {
     for (auto& p : batch)
         fail(std::move(p.request), "cancelled: the HTTP client shut down");
     for (auto& [easy, t] : active) {
+        releaseInFlight(t.get());
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
         curl_slist_free_all(t->headers);

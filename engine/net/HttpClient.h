@@ -25,6 +25,9 @@ public:
         std::string extraCaFile;
         // A larger body fails the transfer rather than exhausting memory.
         std::size_t maxBodyBytes = 64u << 20;
+        // The same for the bodies of all running transfers together (announced lengths count from
+        // their first byte): the transfer that would pass it fails.
+        std::size_t maxBytesInFlight = 128u << 20;
 
         // Defaults, with FENWARO_CA_FILE as the extra CA file when it is set.
         static Options fromEnvironment();

@@ -224,6 +224,11 @@ DesktopHostRecord desktopHostRecord() {
     return gRecord;
 }
 
+bool desktopIndicatorVisible() {
+    std::lock_guard lock(gRecordMutex);
+    return gRecord.indicatorVisible;
+}
+
 void resetDesktopHostRecord() {
     std::lock_guard lock(gRecordMutex);
     gRecord = {};

@@ -41,6 +41,8 @@ struct DesktopHostRecord {
 // secure random source. openURL: http and https addresses only, started without a shell.
 void installDesktopHost(const DesktopHostOptions& options = {});
 DesktopHostRecord desktopHostRecord();
+// Whether the game has the busy indicator shown now (cheaper than a whole record, read every frame).
+bool desktopIndicatorVisible();
 void resetDesktopHostRecord();
 
 // A random (version 4) UUID in lower-case 8-4-4-4-12 form.

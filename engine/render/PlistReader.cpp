@@ -10,6 +10,13 @@
 
 namespace engine {
 
+PlistValue::PlistValue() = default;
+PlistValue::PlistValue(const PlistValue&) = default;
+PlistValue::PlistValue(PlistValue&&) noexcept = default;
+PlistValue& PlistValue::operator=(const PlistValue&) = default;
+PlistValue& PlistValue::operator=(PlistValue&&) noexcept = default;
+PlistValue::~PlistValue() = default;
+
 const PlistValue* PlistValue::find(std::string_view key) const {
     if (type != Type::Dict) return nullptr;
     for (auto it = dict.rbegin(); it != dict.rend(); ++it) {

@@ -21,6 +21,14 @@ struct PlistValue {
     std::vector<PlistValue> array;
     std::vector<std::pair<std::string, PlistValue>> dict;  // in file order; a repeated key: the last wins
 
+    // Defined where the type is complete: clang will not instantiate `dict`'s members before that.
+    PlistValue();
+    PlistValue(const PlistValue&);
+    PlistValue(PlistValue&&) noexcept;
+    PlistValue& operator=(const PlistValue&);
+    PlistValue& operator=(PlistValue&&) noexcept;
+    ~PlistValue();
+
     bool isDict() const { return type == Type::Dict; }
     // Null when this is not a dict or the key is missing.
     const PlistValue* find(std::string_view key) const;

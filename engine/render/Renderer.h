@@ -8,6 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Font.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -30,7 +31,8 @@ struct QuadCommand {
     bool flipY = false;
     Color4B color;  // tint and opacity
     BlendMode blend = BlendMode::Alpha;
-    std::string name;  // frame or file name, for tests and placeholders
+    std::string name;               // frame or file name, for tests and placeholders
+    RefPtr<ShaderProgram> program;  // the sprite's own program; null draws the standard way
 };
 
 // Laid-out text. Line i's box has its top-left corner at (layout.lines[i].x, top - i * lineHeight) in local
@@ -86,29 +88,6 @@ public:
     virtual void present(DrawList&& list, const FrameInfo& frame) {
         present(static_cast<const DrawList&>(list), frame);
     }
-};
-
-// Keeps the last frame's commands for tests and for screenshots.
-class HeadlessRenderer final : public Renderer {
-public:
-    void present(const DrawList& list, const FrameInfo& frame) override {
-        mLast = list;
-        mFrame = frame;
-        ++mFrames;
-    }
-    void present(DrawList&& list, const FrameInfo& frame) override {
-        mLast.commands.swap(list.commands);
-        mFrame = frame;
-        ++mFrames;
-    }
-    const DrawList& lastFrame() const { return mLast; }
-    const FrameInfo& lastFrameInfo() const { return mFrame; }
-    long framesPresented() const { return mFrames; }
-
-private:
-    DrawList mLast;
-    FrameInfo mFrame;
-    long mFrames = 0;
 };
 
 }  // namespace engine

@@ -4,14 +4,13 @@ namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset,
                                  Size originalSize, std::string name) {
-    auto* frame = new SpriteFrame();
+    auto* frame = autoreleased(new SpriteFrame());
     frame->mTexture = texture;
     frame->mRect = rect;
     frame->mRotated = rotated;
     frame->mOffset = offset;
     frame->mOriginalSize = originalSize;
     frame->mName = std::move(name);
-    frame->autorelease();
     return frame;
 }
 

@@ -70,24 +70,22 @@ Texture* Texture::createWithPixels(int width, int height, std::vector<std::uint8
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return nullptr;
     }
-    auto* texture = new Texture();
+    auto* texture = autoreleased(new Texture());
     texture->mWidth = width;
     texture->mHeight = height;
     texture->mPixels = std::move(rgba);
     texture->mKey = std::move(key);
     texture->mId = gNextId.fetch_add(1, std::memory_order_relaxed);
-    texture->autorelease();
     return texture;
 }
 
 Texture* Texture::createPlaceholder(std::string name, Size size) {
-    auto* texture = new Texture();
+    auto* texture = autoreleased(new Texture());
     texture->mWidth = toPixels(size.width);
     texture->mHeight = toPixels(size.height);
     texture->mKey = std::move(name);
     texture->mPlaceholder = true;
     texture->mId = gNextId.fetch_add(1, std::memory_order_relaxed);
-    texture->autorelease();
     return texture;
 }
 

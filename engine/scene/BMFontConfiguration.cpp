@@ -89,18 +89,19 @@ std::unordered_map<std::string, RefPtr<BMFontConfiguration>>& cache() {
 
 }  // namespace
 
-BMFontConfiguration* BMFontConfiguration::createWithText(std::string_view text, const std::string& fntPath,
-                                                         std::string* error) {
-    auto* config = new BMFontConfiguration();
+bool BMFontConfiguration::initWithText(std::string_view text, const std::string& fntPath,
+                                       std::string* error) {
     std::string why;
     std::size_t lineNo = 0;
-    if (!config->parse(text, fntPath, why, lineNo)) {
-        config->release();
-        if (error) *error = fntPath + ":" + std::to_string(lineNo) + ": " + why;
-        return nullptr;
-    }
-    config->autorelease();
-    return config;
+    if (parse(text, fntPath, why, lineNo)) return true;
+    if (error) *error = fntPath + ":" + std::to_string(lineNo) + ": " + why;
+    return false;
+}
+
+BMFontConfiguration* BMFontConfiguration::createWithText(std::string_view text, const std::string& fntPath,
+                                                         std::string* error) {
+    return createWithInit<BMFontConfiguration>(
+        [&](BMFontConfiguration& c) { return c.initWithText(text, fntPath, error); });
 }
 
 bool BMFontConfiguration::parse(std::string_view text, const std::string& fntPath, std::string& why,

@@ -44,7 +44,9 @@ public:
     const std::vector<std::string>& getPages() const { return mPages; }
 
 private:
+    friend struct RefFactory;
     BMFontConfiguration() = default;
+    bool initWithText(std::string_view text, const std::string& fntPath, std::string* error);
     bool parse(std::string_view text, const std::string& fntPath, std::string& why, std::size_t& lineNo);
 
     float mLineHeight = 0;

@@ -9,13 +9,8 @@
 namespace engine {
 
 ControlSlider* ControlSlider::create(Sprite* background, Sprite* progress, Sprite* thumb) {
-    auto* slider = new ControlSlider();
-    if (!slider->initWithSprites(background, progress, thumb)) {
-        slider->release();
-        return nullptr;
-    }
-    slider->autorelease();
-    return slider;
+    return createWithInit<ControlSlider>(
+        [&](ControlSlider& s) { return s.initWithSprites(background, progress, thumb); });
 }
 
 ControlSlider* ControlSlider::create(const std::string& backgroundFile, const std::string& progressFile,

@@ -30,13 +30,7 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createWithInit<LayerColor>([&](LayerColor& l) { return l.initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
@@ -63,17 +57,17 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& direction) {
-    auto* layer = new LayerGradient();
+    return createWithInit<LayerGradient>(
+        [&](LayerGradient& l) { return l.initWithColors(start, end, direction); });
+}
+
+bool LayerGradient::initWithColors(const Color4B& start, const Color4B& end, const Vec2& direction) {
     const Size win = Director::getInstance()->getWinSize();
-    if (!layer->initWithColor(Color4B(255, 255, 255, 255), win.width, win.height)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->mStart = start;
-    layer->mEnd = end;
-    layer->mVector = direction;
-    layer->autorelease();
-    return layer;
+    if (!initWithColor(Color4B(255, 255, 255, 255), win.width, win.height)) return false;
+    mStart = start;
+    mEnd = end;
+    mVector = direction;
+    return true;
 }
 
 void LayerGradient::draw(DrawContext& context, const AffineTransform& transform) {

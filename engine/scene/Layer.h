@@ -44,7 +44,9 @@ public:
     void draw(DrawContext& context, const AffineTransform& transform) override;
 
 private:
+    friend struct RefFactory;
     LayerGradient() = default;
+    bool initWithColors(const Color4B& start, const Color4B& end, const Vec2& direction);
     Color4B mStart, mEnd;
     Vec2 mVector{0, -1};
 };

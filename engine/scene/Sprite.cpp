@@ -113,6 +113,7 @@ void Sprite::draw(DrawContext& context, const AffineTransform& transform) {
     quad.color = Color4B(getColor(), alpha);
     quad.blend = mBlend;
     quad.name = mDisplayName;
+    quad.program = mProgram;
     context.add(getGlobalZOrder(), std::move(quad));
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -42,6 +43,9 @@ public:
     bool isFlippedY() const { return mFlipY; }
     void setBlendMode(BlendMode mode) { mBlend = mode; }
     BlendMode getBlendMode() const { return mBlend; }
+    // Null draws the standard way; see ShaderProgram for what each renderer does with it.
+    void setShaderProgram(ShaderProgram* program) { mProgram = program; }
+    ShaderProgram* getShaderProgram() const { return mProgram.get(); }
     // File or frame name the sprite shows (for tests and placeholders).
     const std::string& getDisplayName() const { return mDisplayName; }
 
@@ -58,6 +62,7 @@ protected:
     bool mFlipX = false;
     bool mFlipY = false;
     BlendMode mBlend = BlendMode::Alpha;
+    RefPtr<ShaderProgram> mProgram;
     std::string mDisplayName;
 };
 

@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -122,17 +124,11 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-// Reads a whole regular file into any byte container. The size from fstat is only a hint: the loop
-// reads to the end, so a file that grows or shrinks meanwhile is still read consistently.
+// Reads a whole regular file into any byte container, taking ownership of `fd`. The size from fstat is
+// only a hint: the loop reads to the end, so a file that grows or shrinks meanwhile is still read
+// consistently.
 template <typename Container>
-std::optional<Container> readWhole(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            log(LogLevel::Warning, "Files: cannot open " + path + ": " + errnoText(errno));
-        }
-        return std::nullopt;
-    }
+std::optional<Container> readWholeFd(int fd, const std::string& path) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -159,6 +155,77 @@ std::optional<Container> readWhole(const std::string& path) {
     return out;
 }
 
+void warnOpenFailure(const std::string& path, int error) {
+    if (error == ELOOP) {
+        log(LogLevel::Warning, "Files: refused to follow a symbolic link at " + path);
+    } else if (error != ENOENT && error != ENOTDIR) {
+        log(LogLevel::Warning, "Files: cannot open " + path + ": " + errnoText(error));
+    }
+}
+
+template <typename Container>
+std::optional<Container> readWhole(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        warnOpenFailure(path, errno);
+        return std::nullopt;
+    }
+    return readWholeFd<Container>(fd, path);
+}
+
+// Closes a descriptor when it goes out of scope.
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The directory `relative` below `root`, opened without following any symbolic link below `root`:
+// each component is opened on its own with O_NOFOLLOW, so a link planted in the tree cannot lead
+// outside it. With `create`, missing components are made with `mode`. -1 with errno set on failure
+// (ELOOP for a link, EPERM for a ".." component).
+int openDirectoryBeneath(const std::string& root, std::string_view relative, bool create, mode_t mode) {
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd >= 0 && !relative.empty()) {
+        const std::size_t slash = relative.find('/');
+        const std::string name(relative.substr(0, slash));
+        relative.remove_prefix(slash == std::string_view::npos ? relative.size() : slash + 1);
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            ::close(fd);
+            errno = EPERM;
+            return -1;
+        }
+        int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && create) {
+            if (::mkdirat(fd, name.c_str(), mode) == 0 || errno == EEXIST) {
+                next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            }
+        }
+        // O_DIRECTORY | O_NOFOLLOW on a link gives ENOTDIR on some kernels; say what it was.
+        if (next < 0 && errno == ENOTDIR) {
+            struct stat st;
+            if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                errno = ELOOP;
+        }
+        const int error = errno;
+        ::close(fd);
+        fd = next;
+        errno = error;
+    }
+    return fd;
+}
+
+// Splits "a/b/c" into the directory "a/b" and the name "c".
+std::pair<std::string_view, std::string_view> splitLeaf(std::string_view relative) {
+    while (!relative.empty() && relative.back() == '/')
+        relative.remove_suffix(1);
+    const std::size_t slash = relative.rfind('/');
+    if (slash == std::string_view::npos) return {{}, relative};
+    return {relative.substr(0, slash), relative.substr(slash + 1)};
+}
+
 std::string parentOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -183,6 +250,137 @@ int removeEntry(const char* path, const struct stat*, int, FTW*) {
     return ::remove(path) == 0 ? 0 : -1;
 }
 
+// The atomic write of `name` in the open directory `dirFd`; `shown` names it in logs.
+bool writeAtomicallyAt(int dirFd, const std::string& name, const std::string& shown, const void* data,
+                       std::size_t size, bool ownerOnly) {
+    if (size > 0 && data == nullptr) {
+        log(LogLevel::Error, "Files: no data given for " + shown);
+        return false;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const mode_t mode = ownerOnly ? 0600 : 0666;
+    std::string temp;
+    int fd = -1;
+    auto fail = [&](const char* what) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        if (!temp.empty()) ::unlinkat(dirFd, temp.c_str(), 0);
+        log(LogLevel::Error, std::string("Files: ") + what + " " + shown + ": " + errnoText(error));
+        return false;
+    };
+    // The umask may have taken the owner's write bit too; owner-only means exactly 0600.
+    auto fill = [&] {
+        if (ownerOnly && ::fchmod(fd, 0600) != 0) return fail("cannot set permissions of");
+        if (!writeAll(fd, bytes, size)) return fail("cannot write");
+        if (::fsync(fd) != 0) return fail("cannot flush");
+        return true;
+    };
+
+    // Unnamed until it is complete, so a crash while writing leaves nothing behind. Linking it needs
+    // /proc (linkat with AT_EMPTY_PATH needs a privilege); without either, a named temporary is used.
+    static std::atomic<bool> unnamedWorks{true};
+    if (unnamedWorks.load(std::memory_order_relaxed)) {
+        fd = ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+            return fail("cannot create a temporary file beside");
+        }
+        if (fd >= 0) {
+            if (!fill()) return false;
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            for (int attempt = 0; attempt < 8; ++attempt) {
+                temp = temporaryNameBeside(name);
+                if (::linkat(AT_FDCWD, self.c_str(), dirFd, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+                const bool taken = errno == EEXIST;
+                temp.clear();
+                if (!taken) break;
+            }
+            if (temp.empty()) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        if (fd < 0) unnamedWorks.store(false, std::memory_order_relaxed);
+    }
+    if (fd < 0) {
+        for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+            temp = temporaryNameBeside(name);
+            fd = ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) {
+            temp.clear();
+            return fail("cannot create a temporary file beside");
+        }
+        if (!fill()) return false;
+    }
+
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail("cannot close");
+    // Replaces a link at `name` itself, never what it points to.
+    if (::renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) return fail("cannot replace");
+    // The rename itself reaches the disk only with the directory.
+    ::fsync(dirFd);
+    return true;
+}
+
+// Temporary names of our own: ".<name>.tmp-<pid>-<counter>-<8 hex digits>". The writer's process id, or
+// 0 for any other name.
+long temporaryOwner(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') return 0;
+    const std::size_t tag = name.rfind(".tmp-");
+    if (tag == std::string_view::npos || tag < 2) return 0;
+    std::string_view rest = name.substr(tag + 5);
+    long pid = 0;
+    std::size_t i = 0;
+    for (; i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i])); ++i)
+        pid = pid * 10 + (rest[i] - '0');
+    if (i == 0 || i > 9 || i >= rest.size() || rest[i] != '-') return 0;
+    rest.remove_prefix(i + 1);
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 8) return 0;
+    for (std::size_t k = 0; k < dash; ++k)
+        if (!std::isdigit(static_cast<unsigned char>(rest[k]))) return 0;
+    for (char c : rest.substr(dash + 1))
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
+    return pid;
+}
+
+// Removes temporaries left by writers that died mid-write (a process that no longer exists).
+int removeStaleTemporary(const char* path, const struct stat* st, int type, FTW* ftw) {
+    if (type != FTW_F || !S_ISREG(st->st_mode)) return 0;
+    const long pid = temporaryOwner(path + ftw->base);
+    if (pid <= 0 || pid == ::getpid()) return 0;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return 0;
+    if (::unlink(path) == 0)
+        log(LogLevel::Info, std::string("Files: removed a stale temporary file ") + path);
+    return 0;
+}
+
+// Names in the open directory `dir` (closed here), sorted.
+std::vector<std::string> listOpenDirectory(DIR* dir, Files::EntryKind kind) {
+    std::vector<std::string> names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || temporaryOwner(name) != 0) continue;
+        if (kind != Files::EntryKind::Any) {
+            unsigned char type = entry->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat st;
+                if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+            }
+            if (kind == Files::EntryKind::RegularFile && type != DT_REG) continue;
+            if (kind == Files::EntryKind::Directory && type != DT_DIR) continue;
+        }
+        names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace
 
 Files& Files::getInstance() {
@@ -204,6 +402,8 @@ std::string Files::writableRoot() const {
         }
         if (error == 0 && isDirectory(mWritablePath)) {
             mWritableCreated = true;
+            // Writers killed mid-write on a file system without unnamed temporaries left these.
+            ::nftw(mWritablePath.c_str(), removeStaleTemporary, 16, FTW_PHYS);
         } else {
             logOnce(LogLevel::Error, "files-writable:" + mWritablePath,
                     "Files: cannot create the writable directory " + mWritablePath + ": " +
@@ -294,47 +494,14 @@ bool Files::writeBytesAtomically(const std::string& path, const void* data, std:
         log(LogLevel::Error, "Files: cannot write a file at a directory path: " + full);
         return false;
     }
-    if (size > 0 && data == nullptr) {
-        log(LogLevel::Error, "Files: no data given for " + full);
+    const std::size_t slash = full.find_last_of('/');
+    FdCloser dir{::open(parentOf(full).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0) {
+        log(LogLevel::Error, "Files: cannot open the directory of " + full + ": " + errnoText(errno));
         return false;
     }
-
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temp = temporaryNameBeside(full);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        log(LogLevel::Error,
-            "Files: cannot create a temporary file beside " + full + ": " + errnoText(errno));
-        return false;
-    }
-
-    auto fail = [&](const char* what) {
-        const int error = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        log(LogLevel::Error, std::string("Files: ") + what + " " + full + ": " + errnoText(error));
-        return false;
-    };
-    // The umask may have taken the owner's write bit too; owner-only means exactly 0600.
-    if (ownerOnly && ::fchmod(fd, 0600) != 0) return fail("cannot set permissions of");
-    if (!writeAll(fd, static_cast<const std::uint8_t*>(data), size)) return fail("cannot write");
-    if (::fsync(fd) != 0) return fail("cannot flush");
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail("cannot close");
-    if (::rename(temp.c_str(), full.c_str()) != 0) return fail("cannot replace");
-
-    // The rename itself reaches the disk only with the directory.
-    const int dirFd = ::open(parentOf(full).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    return writeAtomicallyAt(dir.fd, slash == std::string::npos ? full : full.substr(slash + 1), full, data,
+                             size, ownerOnly);
 }
 
 bool Files::writeStringAtomically(const std::string& path, const std::string& text, bool ownerOnly) const {
@@ -381,31 +548,101 @@ bool Files::removeDirectory(const std::string& path) const {
     return true;
 }
 
-std::vector<std::string> Files::listDirectory(const std::string& path, EntryKind kind) const {
-    std::vector<std::string> names;
-    const std::string full = fullPathForFilename(path);
-    if (full.empty()) return names;
-    DIR* dir = ::opendir(full.c_str());
-    if (dir == nullptr) return names;
-    const int fd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (kind != EntryKind::Any) {
-            unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat st;
-                if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
-            }
-            if (kind == EntryKind::RegularFile && type != DT_REG) continue;
-            if (kind == EntryKind::Directory && type != DT_DIR) continue;
-        }
-        names.emplace_back(name);
+std::optional<std::vector<std::uint8_t>> Files::readBytesBeneath(const std::string& root,
+                                                                 const std::string& relative) const {
+    if (hasZeroByte(relative)) return std::nullopt;
+    const auto [dir, name] = splitLeaf(relative);
+    const std::string shown = root + relative;
+    FdCloser parent{openDirectoryBeneath(root, dir, false, 0)};
+    if (parent.fd < 0 || name.empty()) {
+        if (parent.fd < 0) warnOpenFailure(shown, errno);
+        return std::nullopt;
     }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
+    const int fd = ::openat(parent.fd, std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        warnOpenFailure(shown, errno);
+        return std::nullopt;
+    }
+    return readWholeFd<std::vector<std::uint8_t>>(fd, shown);
+}
+
+bool Files::writeBytesAtomicallyBeneath(const std::string& root, const std::string& relative,
+                                        const void* data, std::size_t size, bool ownerOnly) const {
+    const std::string shown = root + relative;
+    const auto [dir, name] = splitLeaf(relative);
+    if (hasZeroByte(relative) || name.empty() || name == "." || name == ".." || relative.back() == '/') {
+        log(LogLevel::Error, "Files: cannot write a file at " + shown);
+        return false;
+    }
+    FdCloser parent{openDirectoryBeneath(root, dir, false, 0)};
+    if (parent.fd < 0) {
+        log(LogLevel::Error, "Files: cannot open the directory of " + shown + ": " + errnoText(errno));
+        return false;
+    }
+    return writeAtomicallyAt(parent.fd, std::string(name), shown, data, size, ownerOnly);
+}
+
+bool Files::removeFileBeneath(const std::string& root, const std::string& relative) const {
+    if (hasZeroByte(relative)) return false;
+    const auto [dir, name] = splitLeaf(relative);
+    if (name.empty() || name == "." || name == "..") return false;
+    FdCloser parent{openDirectoryBeneath(root, dir, false, 0)};
+    if (parent.fd < 0) return false;
+    const std::string leaf(name);
+    struct stat st;
+    if (::fstatat(parent.fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    // A link is removed itself; what it points to is left alone.
+    if (::unlinkat(parent.fd, leaf.c_str(), 0) == 0) return true;
+    log(LogLevel::Warning, "Files: cannot remove " + root + relative + ": " + errnoText(errno));
+    return false;
+}
+
+bool Files::createDirectoriesBeneath(const std::string& root, const std::string& relative,
+                                     unsigned mode) const {
+    if (hasZeroByte(relative)) return false;
+    FdCloser dir{openDirectoryBeneath(root, relative, true, static_cast<mode_t>(mode))};
+    if (dir.fd < 0) {
+        log(LogLevel::Warning, "Files: cannot create " + root + relative + ": " + errnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+std::optional<Files::EntryKind> Files::entryKindBeneath(const std::string& root,
+                                                        const std::string& relative) const {
+    if (hasZeroByte(relative)) return std::nullopt;
+    const auto [dir, name] = splitLeaf(relative);
+    FdCloser parent{openDirectoryBeneath(root, dir, false, 0)};
+    if (parent.fd < 0) return std::nullopt;
+    if (name.empty() || name == ".") return EntryKind::Directory;
+    struct stat st;
+    if (name == ".." || ::fstatat(parent.fd, std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    if (S_ISREG(st.st_mode)) return EntryKind::RegularFile;
+    if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
+    return EntryKind::Any;
+}
+
+std::vector<std::string> Files::listDirectoryBeneath(const std::string& root, const std::string& relative,
+                                                     EntryKind kind) const {
+    if (hasZeroByte(relative)) return {};
+    const int fd = openDirectoryBeneath(root, relative, false, 0);
+    if (fd < 0) return {};
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return {};
+    }
+    return listOpenDirectory(dir, kind);
+}
+
+std::vector<std::string> Files::listDirectory(const std::string& path, EntryKind kind) const {
+    const std::string full = fullPathForFilename(path);
+    if (full.empty()) return {};
+    DIR* dir = ::opendir(full.c_str());
+    if (dir == nullptr) return {};
+    return listOpenDirectory(dir, kind);
 }
 
 }  // namespace engine

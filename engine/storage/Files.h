@@ -59,6 +59,26 @@ public:
     // alone. Empty when the directory cannot be read.
     std::vector<std::string> listDirectory(const std::string& path, EntryKind kind = EntryKind::Any) const;
 
+    // The same operations on `relative` below the directory `root`, never following a symbolic link
+    // below `root`: each component is opened on its own without following links, so a link planted
+    // inside (by a tampered download or another program) cannot lead a read, write, removal or listing
+    // outside. A link met on the way fails the operation; a link as the last component is itself the
+    // entry (a write or removal replaces or removes the link, not what it points to). `root` itself is
+    // trusted as given. A ".." component is refused.
+    std::optional<std::vector<std::uint8_t>> readBytesBeneath(const std::string& root,
+                                                              const std::string& relative) const;
+    [[nodiscard]] bool writeBytesAtomicallyBeneath(const std::string& root, const std::string& relative,
+                                                   const void* data, std::size_t size,
+                                                   bool ownerOnly = true) const;
+    bool removeFileBeneath(const std::string& root, const std::string& relative) const;
+    bool createDirectoriesBeneath(const std::string& root, const std::string& relative,
+                                  unsigned mode = 0755) const;
+    // What the entry is (Any for neither a file nor a directory: a link, for instance); nothing when
+    // it is missing or cannot be reached.
+    std::optional<EntryKind> entryKindBeneath(const std::string& root, const std::string& relative) const;
+    std::vector<std::string> listDirectoryBeneath(const std::string& root, const std::string& relative,
+                                                  EntryKind kind = EntryKind::Any) const;
+
 private:
     Files();
     // The path a write, removal or creation acts on; empty when refused.

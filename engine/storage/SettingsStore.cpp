@@ -8,10 +8,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/storage/Files.h"
@@ -19,6 +21,38 @@
 namespace engine {
 
 namespace {
+
+// Deeper values are refused: writing one back (Accept) recurses once per level.
+constexpr std::size_t kMaxNesting = 64;
+
+// The deepest nesting of arrays and objects in `root` (a scalar is 0), walked without recursion and
+// stopping once past `limit`.
+std::size_t nestingDepth(const rapidjson::Value& root, std::size_t limit) {
+    struct Level {
+        const rapidjson::Value* container;
+        rapidjson::SizeType next;
+    };
+    std::vector<Level> stack;
+    std::size_t deepest = 0;
+    auto enter = [&](const rapidjson::Value& v) {
+        if (!v.IsArray() && !v.IsObject()) return;
+        stack.push_back({&v, 0});
+        deepest = std::max(deepest, stack.size());
+    };
+    enter(root);
+    while (!stack.empty() && deepest <= limit) {
+        Level& top = stack.back();
+        const rapidjson::Value& c = *top.container;
+        const rapidjson::SizeType size = c.IsArray() ? c.Size() : c.MemberCount();
+        if (top.next == size) {
+            stack.pop_back();
+            continue;
+        }
+        const rapidjson::SizeType i = top.next++;
+        enter(c.IsArray() ? c.Begin()[i] : c.MemberBegin()[i].value);
+    }
+    return deepest;
+}
 
 std::string parentDirectory(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -65,15 +99,20 @@ void SettingsStore::ensureLoadedLocked() const {
     }
 
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text->data(), text->size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    // Iterative: a corrupt file of a million '[' must not exhaust the stack.
+    doc.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>(text->data(),
+                                                                                   text->size());
+    const bool tooDeep = !doc.HasParseError() && nestingDepth(doc, kMaxNesting) > kMaxNesting;
+    if (doc.HasParseError() || !doc.IsObject() || tooDeep) {
         // Only the position and the parser's message: the file holds the session and must not be echoed.
         char detail[160];
         if (doc.HasParseError()) {
             std::snprintf(detail, sizeof detail, "%s at byte %zu",
                           rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
-        } else {
+        } else if (!doc.IsObject()) {
             std::snprintf(detail, sizeof detail, "the top level is not an object");
+        } else {
+            std::snprintf(detail, sizeof detail, "nested deeper than %zu levels", kMaxNesting);
         }
         log(LogLevel::Error, "SettingsStore: " + mPath + " is corrupt (" + detail + ", " +
                                  std::to_string(text->size()) + " bytes); starting with no settings");

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/NullAudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -31,13 +31,7 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return createWithInit<ScrollView>([&](ScrollView& v) { return v.initWithViewSize(viewSize, container); });
 }
 
 bool ScrollView::init() {

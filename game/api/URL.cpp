@@ -9,6 +9,7 @@ namespace Fenwaro::API::URL {
 namespace {
 constexpr const char* kDefaultAPIServer = "https://api.fenwaro.invalid/v1/";
 constexpr const char* kDefaultResourceServer = "https://res.fenwaro.invalid/";
+constexpr const char* kDefaultStorePage = "https://store.fenwaro.invalid/apps/fenwaro";
 
 std::string configured(const char* env, const char* setting, const char* fallback) {
     if (const char* v = std::getenv(env); v != nullptr && *v != '\0') return v;
@@ -36,6 +37,17 @@ std::string ResourceListVersion() {
 
 std::string ResourceListJSON() {
     return ResourceServerDomain() + "reslist.dat";
+}
+
+std::string StoreReviewURL() {
+    return configured("FENWARO_STORE_URL", "store_url", kDefaultStorePage);
+}
+
+bool ResourceRequiresHttps() {
+    if (const char* v = std::getenv("FENWARO_RESOURCE_HTTPS_ONLY"); v != nullptr && *v != '\0') {
+        return std::string(v) != "0";
+    }
+    return engine::SettingsStore::getInstance().getBool("resource_https_only", false);
 }
 
 }  // namespace Fenwaro::API::URL

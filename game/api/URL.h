@@ -15,5 +15,13 @@ std::string ResourceServerDomain();
 // The resource-list version text and the encrypted list.
 std::string ResourceListVersion();
 std::string ResourceListJSON();
+// Whether the resource list, its version and every listed file must come over https. Off unless
+// FENWARO_RESOURCE_HTTPS_ONLY (1 or 0) or the setting "resource_https_only" turns it on; the addresses
+// themselves are the distributor's and are taken as given.
+bool ResourceRequiresHttps();
+
+// The game's page in the platform's store, opened by the review prompt (FENWARO_STORE_URL or the setting
+// "store_url" point it elsewhere).
+std::string StoreReviewURL();
 
 }  // namespace Fenwaro::API::URL

@@ -5,6 +5,7 @@
 
 #include "crypto/MD5.h"
 #include "engine/base/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "keltra/services/FileUtils.h"
 
@@ -62,12 +63,24 @@ bool Downloader::downloadAndSave(DownloaderListener* listener, int tag, const st
     // A completion for an empty URL could never be matched, so the URL would stay blocked for good.
     if (url.empty()) return false;
     if (mRequestInfos.count(url)) return false;
-    // Save paths may come from a downloaded list; one that leaves the writable directory is not fetched.
-    if (!savePath.empty() && !FileUtils::getFullPathInWD(savePath)) return false;
-
     engine::HttpRequest request;
     request.setUrl(url);
     request.setMethod(engine::HttpRequest::Method::Get);
+
+    // Save paths may come from a downloaded list; one that leaves the writable directory is not fetched.
+    // It fails as a save does, in a later frame, so the caller keeps false for "already in flight".
+    if (!savePath.empty() && !FileUtils::getFullPathInWD(savePath)) {
+        FW_LOGW("Download of " + urlForLog(url) + " refused: its save path leaves the writable directory");
+        mRequestInfos[url] = RequestInfo{tag, listener, lowerCase(digest), savePath, key};
+        auto refused = std::make_shared<engine::HttpResponse>(
+            std::make_shared<const engine::HttpRequest>(std::move(request)), false, 0, "",
+            "save path refused");
+        engine::MainThreadQueue::getInstance().post([this, alive = mAlive, refused] {
+            if (*alive) failRefused(refused.get());
+        });
+        return true;
+    }
+
     request.setCallback([this, alive = mAlive](engine::HttpClient* c, engine::HttpResponse* response) {
         if (*alive) onDownlaodCompleted(c, response);
     });
@@ -104,6 +117,14 @@ void Downloader::onDownlaodCompleted(engine::HttpClient*, engine::HttpResponse* 
     } else {
         info.listener->onDownloadDataSaveFailed(info.tag, response);
     }
+}
+
+void Downloader::failRefused(engine::HttpResponse* response) {
+    auto it = mRequestInfos.find(response->getRequest()->getUrl());
+    if (it == mRequestInfos.end()) return;
+    const RequestInfo info = std::move(it->second);
+    mRequestInfos.erase(it);
+    if (info.listener) info.listener->onDownloadDataSaveFailed(info.tag, response);
 }
 
 bool Downloader::saveDataFromResponse(engine::HttpResponse* response, const RequestInfo& info) {

@@ -35,9 +35,10 @@ public:
     // process's client when null.
     explicit Downloader(engine::HttpClient* client = nullptr);
 
-    // False, with nothing sent, when the URL is empty or already being downloaded, or when the save path
-    // is one the file store refuses. The URL is free again before the listener is called, so a listener
-    // may start the same download again at once.
+    // False, with nothing sent, when the URL is empty or already being downloaded. A save path the file
+    // store refuses sends nothing either and ends, in a later frame, in onDownloadDataSaveFailed with a
+    // failed response (status 0, empty body). The URL is free again before the listener is called, so a
+    // listener may start the same download again at once.
     //
     // With a save path the body is checked and stored: a non-empty digest must match the body before
     // anything is written and the stored file after; an empty digest stores without checks; with a key
@@ -62,6 +63,8 @@ protected:
 
 private:
     engine::HttpClient* client() const;
+    // Ends a download whose save path was refused, as a failed save.
+    void failRefused(engine::HttpResponse* response);
 
     engine::HttpClient* mClient;
     std::unordered_map<std::string, RequestInfo> mRequestInfos;

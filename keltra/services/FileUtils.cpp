@@ -103,16 +103,18 @@ std::optional<std::string> FileUtils::getFullPathInWD(const std::string& path) {
 }
 
 bool FileUtils::isExistFileInWD(const std::string& path) const {
-    const auto full = getFullPathInWD(path);
-    if (!full) return false;
+    const auto rel = relativeInWD(path);
+    if (!rel) return false;
     const engine::Files& files = engine::Files::getInstance();
-    return files.isFileExist(*full) || files.isDirectoryExist(*full);
+    const auto kind = files.entryKindBeneath(files.getWritablePath(), *rel);
+    return kind == engine::Files::EntryKind::RegularFile || kind == engine::Files::EntryKind::Directory;
 }
 
 bool FileUtils::makeDirectory(const std::string& path, unsigned mode) const {
     if (path.empty()) return false;
-    const auto full = getFullPathInWD(path);
-    return full && engine::Files::getInstance().createDirectories(*full, mode);
+    const auto rel = relativeInWD(path);
+    const engine::Files& files = engine::Files::getInstance();
+    return rel && files.createDirectoriesBeneath(files.getWritablePath(), *rel, mode);
 }
 
 bool FileUtils::saveBytes(const std::string& path, const void* bytes, std::size_t length) const {
@@ -122,8 +124,8 @@ bool FileUtils::saveBytes(const std::string& path, const void* bytes, std::size_
     if (const std::size_t slash = rel->rfind('/'); slash != std::string::npos && slash > 0) {
         makeDirectory(rel->substr(0, slash), kParentDirectoryMode);
     }
-    return engine::Files::getInstance().writeBytesAtomically(
-        engine::Files::getInstance().getWritablePath() + *rel, bytes, length);
+    const engine::Files& files = engine::Files::getInstance();
+    return files.writeBytesAtomicallyBeneath(files.getWritablePath(), *rel, bytes, length);
 }
 
 bool FileUtils::saveStringToFile(const std::string& path, const std::string& text) const {
@@ -155,9 +157,10 @@ bool FileUtils::saveDataToFileWithBlowfish(const std::string& path, const std::s
 
 bool FileUtils::readDataFromFileInWD(const std::string& path, std::vector<std::uint8_t>& data) const {
     data.clear();
-    const auto full = getFullPathInWD(path);
-    if (!full) return false;
-    auto bytes = engine::Files::getInstance().readBytes(*full);
+    const auto rel = relativeInWD(path);
+    if (!rel) return false;
+    const engine::Files& files = engine::Files::getInstance();
+    auto bytes = files.readBytesBeneath(files.getWritablePath(), *rel);
     if (!bytes) return false;
     data = std::move(*bytes);
     return true;
@@ -184,8 +187,9 @@ bool FileUtils::readStringFromFileInWDWithBlowfish(const std::string& path, cons
 }
 
 bool FileUtils::removeFileWithinWD(const std::string& path) const {
-    const auto full = getFullPathInWD(path);
-    return full && engine::Files::getInstance().removeFile(*full);
+    const auto rel = relativeInWD(path);
+    const engine::Files& files = engine::Files::getInstance();
+    return rel && files.removeFileBeneath(files.getWritablePath(), *rel);
 }
 
 std::string FileUtils::getMD5InWD(const std::string& path) const {
@@ -195,13 +199,11 @@ std::string FileUtils::getMD5InWD(const std::string& path) const {
 }
 
 std::vector<std::string> FileUtils::getFileListInDirectory(const std::string& path, bool pathIsInWD) const {
-    std::string directory = path;
-    if (pathIsInWD) {
-        const auto full = getFullPathInWD(path);
-        if (!full) return {};
-        directory = *full;
-    }
-    return engine::Files::getInstance().listDirectory(directory, engine::Files::EntryKind::RegularFile);
+    const engine::Files& files = engine::Files::getInstance();
+    if (!pathIsInWD) return files.listDirectory(path, engine::Files::EntryKind::RegularFile);
+    const auto rel = relativeInWD(path);
+    if (!rel) return {};
+    return files.listDirectoryBeneath(files.getWritablePath(), *rel, engine::Files::EntryKind::RegularFile);
 }
 
 bool FileUtils::readJsonDocFromWDWithBlowfish(const std::string& path, const std::string& key,
@@ -211,7 +213,8 @@ bool FileUtils::readJsonDocFromWDWithBlowfish(const std::string& path, const std
     // The text ends at its first zero byte; a list saved in the string form still carries its pads.
     data.erase(std::find(data.begin(), data.end(), std::uint8_t{0}), data.end());
     stripPadding(data);
-    document.Parse(reinterpret_cast<const char*>(data.data()), data.size());
+    // Iterative: a downloaded list of a million '[' must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(reinterpret_cast<const char*>(data.data()), data.size());
     return true;
 }
 

@@ -16,7 +16,8 @@ namespace Keltra {
 //
 // Paths are relative to the WD; one leading "/" is ignored, so "a" and "/a" name the same file. Some names
 // come from downloaded lists, so a path with a ".." component, a zero byte, or that is still absolute
-// after that one "/" is removed is refused (false, "" or empty) by every operation on the WD. Saves replace
+// after that one "/" is removed is refused (false, "" or empty) by every operation on the WD, and no
+// operation follows a symbolic link below the WD, so a planted link cannot lead it outside. Saves replace
 // their file atomically (temporary file and rename), so a crash mid-save leaves the old file whole.
 //
 // The Blowfish readers decrypt in the data form (whole 8-byte blocks; a trailing 0-7 bytes stay as they

@@ -1,10 +1,12 @@
 #include "keltra/services/MsgpackHelper.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <limits>
 #include <new>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Keltra {
@@ -32,7 +34,21 @@ void packRaw(Packer& pk, const char* data, std::size_t size) {
     pk.pack_v4raw_body(data, n);
 }
 
-void pack(Packer& pk, const Value& value) {
+// Always 0xca or 0xcb and the big-endian bits: the library's packer writes whole numbers as integers,
+// which loses -0.0 and, past 2^32, the value itself once read back as a 32-bit integer.
+template <class Float>
+requires std::is_floating_point_v<Float>
+void packFloat(msgpack::sbuffer& buffer, Float v) {
+    using Bits = std::conditional_t<sizeof(Float) == 4, std::uint32_t, std::uint64_t>;
+    const auto bits = std::bit_cast<Bits>(v);
+    char out[1 + sizeof(Bits)];
+    out[0] = static_cast<char>(sizeof(Float) == 4 ? 0xca : 0xcb);
+    for (std::size_t i = 0; i < sizeof(Bits); ++i)
+        out[1 + i] = static_cast<char>(bits >> (8 * (sizeof(Bits) - 1 - i)));
+    buffer.write(out, sizeof out);
+}
+
+void pack(Packer& pk, msgpack::sbuffer& buffer, const Value& value) {
     switch (value.getType()) {
         case Value::Type::None:
             pk.pack_int(0);
@@ -44,10 +60,10 @@ void pack(Packer& pk, const Value& value) {
             pk.pack_int(value.asInt());
             return;
         case Value::Type::Float:
-            pk.pack_float(value.asFloat());
+            packFloat(buffer, value.asFloat());
             return;
         case Value::Type::Double:
-            pk.pack_double(value.asDouble());
+            packFloat(buffer, value.asDouble());
             return;
         case Value::Type::Boolean:
             if (value.asBool()) {
@@ -63,7 +79,7 @@ void pack(Packer& pk, const Value& value) {
             const auto& v = value.asValueVector();
             pk.pack_array(static_cast<std::uint32_t>(v.size()));
             for (const Value& e : v)
-                pack(pk, e);
+                pack(pk, buffer, e);
             return;
         }
         case Value::Type::Map: {
@@ -71,7 +87,7 @@ void pack(Packer& pk, const Value& value) {
             pk.pack_map(static_cast<std::uint32_t>(m.size()));
             for (const auto& [key, v] : m) {
                 packRaw(pk, key.data(), key.size());
-                pack(pk, v);
+                pack(pk, buffer, v);
             }
             return;
         }
@@ -82,7 +98,7 @@ void pack(Packer& pk, const Value& value) {
             for (const auto& [k, v] : m) {
                 int n = std::snprintf(key, sizeof key, "%d", k);
                 packRaw(pk, key, static_cast<std::size_t>(n));
-                pack(pk, v);
+                pack(pk, buffer, v);
             }
             return;
         }
@@ -155,7 +171,12 @@ class ValueBuilder {
 public:
     // Every element of every container starts with a byte of its own, so a well-formed body of `size`
     // bytes declares at most `size` elements in all; reservations beyond that come from a lying header.
-    explicit ValueBuilder(std::size_t size) : mReserveBudget(size) { mStack.reserve(16); }
+    explicit ValueBuilder(std::size_t size)
+        : mReserveBudget(size),
+          mMemoryBudget(std::min<std::size_t>(MsgpackHelper::kMaxDecodeBytes,
+                                              size * MsgpackHelper::kDecodeBytesPerBodyByte + kBudgetFloor)) {
+        mStack.reserve(16);
+    }
 
     bool visit_nil() { return put(); }
     bool visit_boolean(bool v) { return put(v); }
@@ -169,10 +190,13 @@ public:
 
     bool start_array(std::uint32_t n) {
         if (!openFrame()) return false;
+        const std::size_t reserved = takeReservation(n, 1);
+        if (!charge(sizeof(ValueVector) + kAllocationOverhead + reserved * sizeof(Value))) return false;
         ValueVector v;
-        v.reserve(takeReservation(n, 1));
+        v.reserve(reserved);
         Frame& f = mStack.emplace_back(Value(std::move(v)));
         f.vector = &f.container.asValueVector();
+        f.reserved = reserved;
         return true;
     }
     bool start_array_item() { return true; }
@@ -181,10 +205,14 @@ public:
 
     bool start_map(std::uint32_t n) {
         if (!openFrame()) return false;
+        const std::size_t reserved = takeReservation(n, 2);
+        if (!charge(sizeof(ValueMap) + kAllocationOverhead + reserved * sizeof(ValueMap::value_type)))
+            return false;
         ValueMap m;
-        m.reserve(takeReservation(n, 2));
+        m.reserve(reserved);
         Frame& f = mStack.emplace_back(Value(std::move(m)));
         f.map = &f.container.asValueMap();
+        f.reserved = reserved;
         return true;
     }
     bool start_map_key() {
@@ -218,7 +246,34 @@ private:
         bool inKey = false;
         // Points into the body being parsed, which outlives the parse.
         std::string_view key;
+        std::size_t reserved = 0;  // elements or entries reserved, already charged
     };
+
+    // What a string of `size` bytes allocates beyond the object holding it (none when it is short).
+    static std::size_t stringBytes(std::size_t size) {
+        return size < sizeof(std::string) / 2 ? 0 : size + 1 + kAllocationOverhead;
+    }
+
+    // Counts `bytes` against the decode's budget; false, with the error, past it.
+    bool charge(std::size_t bytes) {
+        if (bytes > mMemoryBudget) {
+            setError("over the memory budget of its body size");
+            mMemoryBudget = 0;
+            return false;
+        }
+        mMemoryBudget -= bytes;
+        return true;
+    }
+
+    // An element beyond the reservation: the container may grow to twice its size.
+    template <class Container>
+    bool chargeSlot(const Container& c, std::size_t reserved) {
+        return c.size() < reserved || charge(2 * sizeof(typename Container::value_type));
+    }
+
+    static constexpr std::size_t kAllocationOverhead = 16;
+    // Small bodies may always build what they hold.
+    static constexpr std::size_t kBudgetFloor = 64 * 1024;
 
     std::size_t takeReservation(std::uint32_t n, std::size_t bytesEach) {
         const std::size_t r = std::min<std::size_t>(n, mReserveBudget / bytesEach);
@@ -253,13 +308,14 @@ private:
             mStack.back().key = std::string_view(data, size);
             return true;
         }
-        return put(std::string_view(data, size));
+        return charge(stringBytes(size)) && put(std::string_view(data, size));
     }
 
     // Builds the Value from `args` in its final place.
     template <class... Args>
     bool put(Args&&... args) {
         if (mStack.empty()) {
+            if (!charge(sizeof(Value))) return false;
             mRoot = Value(std::forward<Args>(args)...);
             mHaveRoot = true;
             return true;
@@ -270,8 +326,10 @@ private:
             return false;
         }
         if (top.vector) {
+            if (!chargeSlot(*top.vector, top.reserved)) return false;
             top.vector->emplace_back(std::forward<Args>(args)...);
         } else {
+            if (!chargeSlot(*top.map, top.reserved) || !charge(stringBytes(top.key.size()))) return false;
             // A later duplicate key replaces the earlier one.
             auto [it, inserted] = top.map->try_emplace(top.key, std::forward<Args>(args)...);
             if (!inserted) it->second = Value(std::forward<Args>(args)...);
@@ -284,13 +342,14 @@ private:
     bool mHaveRoot = false;
     const char* mError = nullptr;
     std::size_t mReserveBudget;
+    std::size_t mMemoryBudget;  // bytes this decode may still allocate
 };
 
 }  // namespace
 
 void MsgpackHelper::convertValueToMsgpackSBuffer(const engine::Value& value, msgpack::sbuffer& buffer) {
     Packer pk(buffer);
-    pack(pk, value);
+    pack(pk, buffer, value);
 }
 
 engine::Value MsgpackHelper::convertMsgpackToValue(const msgpack::object& object) {

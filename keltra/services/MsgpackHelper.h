@@ -26,12 +26,18 @@ public:
     // Decodes the first object of a body; bytes after it are ignored. Returns false, leaving `out` null
     // and `error` (when given) saying why, for an empty, truncated or malformed body and for one that
     // convertMsgpackToValue would refuse. Builds the values while parsing, without an object tree, so a
-    // hostile length field cannot reserve more memory than the body could fill.
+    // hostile length field cannot reserve more memory than the body could fill; and what the values
+    // allocate is counted against a budget of kDecodeBytesPerBodyByte per body byte (at most
+    // kMaxDecodeBytes), past which the decode fails, so a body of empty containers cannot cost many
+    // times its size.
     static bool decode(const char* data, std::size_t size, engine::Value& out, std::string* error = nullptr);
     // The same, with null for every failure.
     static engine::Value decode(const char* data, std::size_t size);
 
     static constexpr int kMaxDepth = 128;
+    // Dense small integers cost about 40 bytes each once decoded; empty containers about 80.
+    static constexpr std::size_t kDecodeBytesPerBodyByte = 64;
+    static constexpr std::size_t kMaxDecodeBytes = std::size_t{256} << 20;
 };
 
 }  // namespace Keltra

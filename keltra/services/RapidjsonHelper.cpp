@@ -19,7 +19,19 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
 }  // namespace
 
 int RapidjsonHelper::getInt(const rapidjson::Value& object, const char* name, int defaultValue) {
-    const rapidjson::Value* v = member(object, name);
+    return toInt(member(object, name), defaultValue);
+}
+
+float RapidjsonHelper::getFloat(const rapidjson::Value& object, const char* name, float defaultValue) {
+    return toFloat(member(object, name), defaultValue);
+}
+
+std::string RapidjsonHelper::getString(const rapidjson::Value& object, const char* name,
+                                       const std::string& defaultValue) {
+    return toString(member(object, name), defaultValue);
+}
+
+int RapidjsonHelper::toInt(const rapidjson::Value* v, int defaultValue) {
     if (!v || !v->IsNumber()) return defaultValue;
     if (v->IsInt64()) return static_cast<int>(static_cast<std::uint32_t>(v->GetInt64()));
     if (v->IsUint64()) return static_cast<int>(static_cast<std::uint32_t>(v->GetUint64()));
@@ -30,8 +42,7 @@ int RapidjsonHelper::getInt(const rapidjson::Value& object, const char* name, in
     return static_cast<int>(d);
 }
 
-float RapidjsonHelper::getFloat(const rapidjson::Value& object, const char* name, float defaultValue) {
-    const rapidjson::Value* v = member(object, name);
+float RapidjsonHelper::toFloat(const rapidjson::Value* v, float defaultValue) {
     if (!v || !v->IsNumber()) return defaultValue;
     const double d = v->GetDouble();
     if (d > FLT_MAX) return HUGE_VALF;
@@ -39,9 +50,7 @@ float RapidjsonHelper::getFloat(const rapidjson::Value& object, const char* name
     return static_cast<float>(d);
 }
 
-std::string RapidjsonHelper::getString(const rapidjson::Value& object, const char* name,
-                                       const std::string& defaultValue) {
-    const rapidjson::Value* v = member(object, name);
+std::string RapidjsonHelper::toString(const rapidjson::Value* v, const std::string& defaultValue) {
     if (!v || !v->IsString()) return defaultValue;
     return std::string(v->GetString(), v->GetStringLength());
 }

@@ -18,6 +18,11 @@ public:
     // JSON strings only.
     static std::string getString(const rapidjson::Value& object, const char* name,
                                  const std::string& defaultValue);
+
+    // The same rules applied to a value found by other means; null reads as missing.
+    static int toInt(const rapidjson::Value* value, int defaultValue);
+    static float toFloat(const rapidjson::Value* value, float defaultValue);
+    static std::string toString(const rapidjson::Value* value, const std::string& defaultValue);
 };
 
 }  // namespace Keltra

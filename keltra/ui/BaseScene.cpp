@@ -14,7 +14,7 @@ void BaseScene::onEnter() {
 
 void BaseScene::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
-    TransitionSupport::getInstance() = true;
+    TransitionSupport::sceneDidFinishEntering();
 }
 
 void BaseScene::onExitTransitionDidStart() {

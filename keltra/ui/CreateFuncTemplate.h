@@ -29,15 +29,7 @@ class CreateFuncTemplate {
 public:
     virtual ~CreateFuncTemplate() = default;
 
-    static T* create() {
-        T* layer = new T();
-        if (layer->init()) {
-            layer->autorelease();
-            return layer;
-        }
-        layer->release();
-        return nullptr;
-    }
+    static T* create() { return engine::createWithInit<T>(); }
 
     template <class... Args>
     static engine::Scene* createScene(Args&&... args) {

@@ -29,6 +29,12 @@ void Dialog::setSuppressTap(bool swallow) {
     mIsSwallowTouches = swallow;
 }
 
+void Dialog::stopTakingTouches() {
+    if (!mTouchListener) return;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(mTouchListener.get());
+    mTouchListener = nullptr;
+}
+
 bool Dialog::onTouchBegan(engine::Touch*, engine::Event*) {
     return true;
 }

@@ -37,6 +37,8 @@ protected:
     // Faded out with every descendant and shrunk to 0 over `seconds`; `seconds` + 0.25 s after the start
     // hidden, scale back to 1, then `done`.
     void runHideAnimation(float seconds, std::function<void()> done);
+    // Drops the touch listener, so touches reach the nodes below again.
+    void stopTakingTouches();
 
     // A button of the dialogs: a nine-slice of the frame at the frame's size with a centred title whose
     // anchor is (0.5, 0.41).

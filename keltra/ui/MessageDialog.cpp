@@ -83,8 +83,9 @@ void MessageDialog::show(float seconds) {
 void MessageDialog::hide(float seconds) {
     if (mIsClosing) return;
     mIsClosing = true;
+    // Stays closing for good: a hidden dialog that stays in the scene takes no more input.
     runHideAnimation(seconds, [this] {
-        mIsClosing = false;
+        stopTakingTouches();
         const auto callback = mOkCallback;
         callback();
     });

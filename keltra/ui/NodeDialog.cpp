@@ -1,6 +1,7 @@
 #include "keltra/ui/NodeDialog.h"
 
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutReader.h"
 
 namespace Keltra {
 
@@ -19,6 +20,16 @@ NodeDialog* NodeDialog::createWithNode(engine::Node* node) {
     }
     NodeDialog* dialog = create();
     if (!dialog || !dialog->initWithNode(node)) return nullptr;
+    return dialog;
+}
+
+NodeDialog* NodeDialog::createWithLayoutFile(const std::string& file, engine::Ref* owner) {
+    engine::RefPtr<engine::layout::LayoutReader> reader(
+        engine::layout::LayoutReader::create(engine::layout::NodeLoaderLibrary::getInstance()));
+    engine::Node* root = reader->readNodeGraphFromFile(file, owner);
+    if (!root) return nullptr;  // the reader said why
+    NodeDialog* dialog = createWithNode(root);
+    if (dialog) dialog->mAnimationManager = reader->getAnimationManager();
     return dialog;
 }
 
@@ -52,6 +63,8 @@ void NodeDialog::hide(float seconds, std::function<void()> callback) {
 }
 
 void NodeDialog::destruct() {
+    // The manager animates the node; it goes first.
+    mAnimationManager.reset();
     if (!mNode) return;
     engine::Node* node = mNode;
     mNode = nullptr;

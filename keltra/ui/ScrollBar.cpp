@@ -18,13 +18,8 @@ constexpr int kScrollSEActionTag = 0x5345;
 
 ScrollBar* ScrollBar::createWithScale9Sprite(engine::Scale9Sprite* track, const engine::Size& size,
                                              engine::Scale9Sprite* knob, engine::ScrollView* view) {
-    auto* bar = new ScrollBar();
-    if (!bar->initWithScale9Sprite(track, size, knob, view)) {
-        bar->release();
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return engine::createWithInit<ScrollBar>(
+        [&](ScrollBar& bar) { return bar.initWithScale9Sprite(track, size, knob, view); });
 }
 
 bool ScrollBar::initWithScale9Sprite(engine::Scale9Sprite* track, const engine::Size& size,

@@ -11,10 +11,16 @@ namespace Keltra {
 
 // The one-at-a-time guard of guarded scene replacements: a single flag, true when a replacement may
 // start. A replacement clears it; the new screen's BaseScene sets it again once it has finished entering.
+// A scene that finishes entering while an accepted replacement still waits in the director's queue
+// (behind a transition that was running) leaves the guard closed for that replacement.
 class TransitionSupport {
 public:
     // The flag itself; callers may read and clear it.
     static bool& getInstance();
+
+    // Called by BaseScene when a scene has finished entering: opens the guard unless the accepted
+    // replacement is still waiting to start.
+    static void sceneDidFinishEntering();
 
     // Replaces the running scene by a new T without a transition. False (and nothing changes) while the
     // guard is closed or when T cannot be set up.
@@ -23,8 +29,7 @@ public:
         if (!getInstance()) return false;
         engine::Scene* scene = T::createScene(std::forward<Args>(args)...);
         if (!scene) return false;
-        engine::Director::getInstance()->replaceScene(scene);
-        getInstance() = false;
+        accept(scene);
         return true;
     }
 
@@ -37,10 +42,13 @@ public:
         if (!scene) return false;
         engine::Scene* wrapped = Transition::create(duration, scene);
         if (!wrapped) return false;
-        engine::Director::getInstance()->replaceScene(wrapped);
-        getInstance() = false;
+        accept(wrapped);
         return true;
     }
+
+private:
+    // Hands `scene` to the director and closes the guard until it has entered.
+    static void accept(engine::Scene* scene);
 };
 
 }  // namespace Keltra

@@ -102,8 +102,9 @@ void YesNoDialog::show(float seconds) {
 void YesNoDialog::hide(float seconds, bool yes) {
     if (mIsClosing) return;
     mIsClosing = true;
+    // Stays closing for good: a hidden dialog that stays in the scene takes no more input.
     runHideAnimation(seconds, [this, yes] {
-        mIsClosing = false;
+        stopTakingTouches();
         const auto callback = yes ? mYesCallback : mNoCallback;
         callback();
     });

@@ -1,7 +1,7 @@
 # The modal dialogs and the scroll bar.
 fw_module(NAME keltra_dialogs
   SOURCES Dialog.cpp MessageDialog.cpp YesNoDialog.cpp NodeDialog.cpp
-  DEPS engine_core keltra_animations keltra_sound)
+  DEPS engine_core engine_layout keltra_animations keltra_sound)
 
 fw_module(NAME keltra_scrollbar
   SOURCES ScrollBar.cpp

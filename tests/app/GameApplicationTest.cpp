@@ -5,6 +5,7 @@
 
 #include "app/GameApplication.h"
 #include "engine/core/Director.h"
+#include "engine/core/Transition.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/Files.h"
@@ -80,8 +81,16 @@ TEST_F(GameApplicationTest, StartUpCreatesTheSoundManagerAndPreloadsTheTitleSoun
 
 TEST_F(GameApplicationTest, AnExistingViewIsKeptAndFixedHeightFollowsItsAspect) {
     engine::View* host = director->getView();
+    // What the host may have set before: start-up still configures the director.
+    director->setDisplayStats(true);
+    director->setAnimationInterval(1.0 / 30);
+    director->setContentScaleFactor(2.0f);
     start();
     EXPECT_EQ(director->getView(), host);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.0f);
+    EXPECT_EQ(host->getResolutionPolicy(), engine::ResolutionPolicy::FixedHeight);
     EXPECT_FLOAT_EQ(director->getWinSize().height, 1280);
     EXPECT_FLOAT_EQ(director->getWinSize().width, 1080.0f * 1280 / 2400);
 }
@@ -114,6 +123,29 @@ TEST_F(GameApplicationTest, SceneReplacedBeforeTheResumeDropsIt) {
     game.applicationDidEnterBackground();
     game.applicationWillEnterForeground();
     app.step(30);
+    EXPECT_EQ(count("resumeAllEffects"), 1u);
+}
+
+TEST_F(GameApplicationTest, ReturnDuringATransitionResumesWithTheTransitionScene) {
+    start();
+    director->replaceScene(engine::TransitionCrossFade::create(1.0f, engine::Scene::create()));
+    app.step(5);
+    ASSERT_TRUE(director->isInTransition());
+    game.applicationDidEnterBackground();
+    game.applicationWillEnterForeground();
+    EXPECT_EQ(app.audio().calls(),
+              (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects", "resumeBackgroundMusic"}));
+    app.step(29);
+    EXPECT_EQ(count("resumeAllEffects"), 0u);
+    app.step();
+    EXPECT_EQ(count("resumeAllEffects"), 1u) << "the transition still runs: its resume comes on time";
+
+    // A transition that ends first takes the resume with it, as any replaced scene does.
+    director->replaceScene(engine::TransitionCrossFade::create(0.2f, engine::Scene::create()));
+    app.step(2);
+    game.applicationDidEnterBackground();
+    game.applicationWillEnterForeground();
+    app.step(60);
     EXPECT_EQ(count("resumeAllEffects"), 1u);
 }
 

@@ -87,7 +87,7 @@ std::string getZelvakLevelDataFilePath() {
 }
 
 std::string getResourceListBFKey() {
-    return key("FENWARO_RESLIST_KEY", "fwRsList_%08d", 20141029);
+    return key("FENWARO_RESLIST_KEY", "fwRsList_%07d", 2014102);
 }
 
 std::string getImageFileBFKey() {

@@ -114,6 +114,25 @@ TEST_F(SceneSwitchTest, TransitionRunsItsCourseThenHandsOver) {
               (std::vector<std::string>{"a:exitStart", "b:enter", "a:exit", "a:cleanup", "b:finish"}));
 }
 
+TEST_F(SceneSwitchTest, ChangesAskedForTogetherRunInOrder) {
+    auto* a = HookScene::make("a");
+    director->runWithScene(a);
+    app.step();
+    gHooks.clear();
+    director->replaceScene(TransitionCrossFade::create(0.2f, HookScene::make("b")));
+    director->pushScene(HookScene::make("c"));
+    director->popScene();
+    app.step(12);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"a:exitStart", "b:enter", "a:exit", "a:cleanup", "b:finish"}))
+        << "the push waits for the fade";
+    gHooks.clear();
+    app.step();
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"b:exitStart", "b:exit", "c:enter", "c:finish", "c:exitStart",
+                                                "c:exit", "c:cleanup", "b:enter", "b:finish"}));
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_FALSE(director->isEnded());
+}
+
 TEST_F(SceneSwitchTest, FadeThroughBlackCoversTheMiddle) {
     auto* a = Scene::create();
     a->addChild(LayerColor::create({255, 0, 0, 255}));

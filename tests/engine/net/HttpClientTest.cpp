@@ -253,6 +253,32 @@ TEST_F(HttpClientTest, OversizedBodyFails) {
     EXPECT_THAT(outcome->error, HasSubstr("larger than 1000"));
 }
 
+TEST_F(HttpClientTest, BodiesInFlightTogetherAreCapped) {
+    DevServer::Hook stall;
+    stall.stall = 400ms;  // both are half received when the second halves come
+    HttpClient::Options o = quickOptions();
+    o.maxBodyBytes = 10'000;
+    o.maxBytesInFlight = 6'000;
+    HttpClient client(o);
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    for (const char* name : {"a.bin", "b.bin"}) {
+        writeFile(name, std::string(4000, 'x'));
+        mServer->setHook(std::string("/files/") + name, stall);
+        outcomes.push_back(send(client, get(url(std::string("/files/") + name))));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return outcomes[0]->done && outcomes[1]->done; }));
+    EXPECT_NE(outcomes[0]->succeeded, outcomes[1]->succeeded) << "one fits, the other does not";
+    for (const auto& outcome : outcomes) {
+        if (outcome->succeeded) {
+            EXPECT_EQ(outcome->body.size(), 4000u);
+        } else {
+            EXPECT_THAT(outcome->error, HasSubstr("in flight together would exceed 6000"));
+        }
+    }
+    // Finished transfers hold nothing any more.
+    EXPECT_TRUE(sendAndWait(client, get(url("/files/a.bin")))->succeeded);
+}
+
 TEST_F(HttpClientTest, ShutdownCancelsRunningTransfersAndRefusesNewOnes) {
     DevServer::Hook slow;
     slow.delay = 5s;

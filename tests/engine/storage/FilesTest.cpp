@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -130,6 +133,59 @@ TEST(FilesTest, AtomicWriteReplacesTheFileWholeWithTheAskedPermissions) {
 
     // No temporary file stays behind.
     EXPECT_EQ(files().listDirectory(sandbox.dir().path()), (std::vector<std::string>{"data.bin", "empty"}));
+}
+
+// Every name in `dir` and below it, hidden ones included, sorted.
+std::vector<std::string> everything(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        out.push_back(std::filesystem::relative(e.path(), dir).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(FilesTest, AWriterKilledMidWriteLeavesNothingToCollect) {
+    FilesSandbox sandbox;
+    const std::string path = sandbox.dir() / "settings.json";
+    writeFile(path, "old");
+    // Killed by the file-size limit in the middle of its write, as a crash would.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit tight{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        const std::string big(1 << 20, 'x');
+        (void)files().writeStringAtomically(path, big);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readFile(path), "old");
+    // Where the file system has unnamed temporaries, nothing was ever named.
+    if (const int probe = ::open(sandbox.dir().path().c_str(), O_TMPFILE | O_WRONLY, 0600); probe >= 0) {
+        ::close(probe);
+        EXPECT_EQ(everything(sandbox.dir().path()), std::vector<std::string>{"settings.json"});
+    }
+
+    // Temporaries of writers that are gone are removed when the directory is first used; a live
+    // writer's and names not of our form stay; listings never show a temporary.
+    const std::string dead = std::to_string(child), self = std::to_string(::getpid());
+    std::filesystem::create_directories(sandbox.dir() / "res");
+    const std::vector<std::string> planted = {".settings.json.tmp-" + dead + "-0-0badf00d",
+                                              "res/.a.bin.tmp-" + dead + "-12-deadbeef",
+                                              ".settings.json.tmp-" + self + "-1-00000000",
+                                              ".settings.json.tmp-x", "a.tmp-" + dead + "-0-0badf00d"};
+    for (const std::string& name : planted)
+        writeFile(sandbox.dir() / name, "partial");
+    files().setWritablePath(sandbox.dir().path());
+    EXPECT_EQ(files().getWritablePath(), sandbox.dir().path());
+    EXPECT_EQ(everything(sandbox.dir().path()),
+              (std::vector<std::string>{".settings.json.tmp-" + self + "-1-00000000", ".settings.json.tmp-x",
+                                        "a.tmp-" + dead + "-0-0badf00d", "res", "settings.json"}));
+    EXPECT_EQ(files().listDirectory(sandbox.dir().path()),
+              (std::vector<std::string>{".settings.json.tmp-x", "a.tmp-" + dead + "-0-0badf00d", "res",
+                                        "settings.json"}));
 }
 
 TEST(FilesTest, FailedWritesReportFalseAndKeepTheOldState) {

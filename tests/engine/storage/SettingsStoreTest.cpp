@@ -99,9 +99,13 @@ TEST_F(SettingsStoreTest, ACorruptOrTruncatedFileLoadsEmptyAndIsKeptUntilTheNext
         "",                                 // truncated to nothing
         "[\"s3cr3t-session\"]",             // not an object
         "\x01\x02garbage s3cr3t-session",
+        std::string(1'000'000, '['),  // deeper than any stack
+        // Well formed, but too deep to be written back.
+        "{\"session_id\": \"s3cr3t-session\", \"deep\": " + std::string(100'000, '[') +
+            std::string(100'000, ']') + "}",
     };
     for (const auto& bytes : cases) {
-        SCOPED_TRACE(testing::PrintToString(bytes));
+        SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 80)));
         std::filesystem::remove(settingsPath() + ".corrupt");
         writeFile(settingsPath(), bytes);
         LogCapture log;

@@ -88,6 +88,37 @@ TEST_F(TransitionSupportTest, GuardReopensWhenTheCrossFadeEnds) {
     EXPECT_TRUE(TransitionSupport::getInstance()) << "a bare replacement finishes entering at once";
 }
 
+TEST_F(TransitionSupportTest, GuardStaysClosedForAReplacementQueuedBehindARunningTransition) {
+    director->replaceScene(engine::TransitionCrossFade::create(0.2f, GoodScene::createScene(1)));
+    app.step(3);
+    ASSERT_TRUE((TransitionSupport::replaceScene<GoodScene, engine::TransitionCrossFade>(0.2f, 2)));
+    // The unguarded fade ends, then the accepted one runs; a further guarded one is refused meanwhile.
+    for (int frame = 0; frame < 20; ++frame) {
+        EXPECT_FALSE((TransitionSupport::replaceScene<GoodScene, engine::TransitionCrossFade>(0.2f, 3)))
+            << "frame " << frame;
+        app.step();
+    }
+    app.step(10);
+    EXPECT_EQ(layerOf(shown())->mValue, 2);
+    EXPECT_TRUE(TransitionSupport::getInstance());
+}
+
+TEST_F(TransitionSupportTest, AcceptedReplacementSurvivesLaterChangesInTheSameFrame) {
+    ASSERT_TRUE(TransitionSupport::replaceScene<GoodScene>(1));
+    director->replaceScene(GoodScene::createScene(2));
+    app.step();
+    // Both ran, in the order asked: the accepted scene entered before the later change replaced it.
+    EXPECT_EQ(layerOf(shown())->mValue, 2);
+    ASSERT_TRUE((TransitionSupport::replaceScene<GoodScene, engine::TransitionCrossFade>(0.2f, 3)));
+    director->pushScene(GoodScene::createScene(4));
+    app.step(14);
+    ASSERT_EQ(director->getSceneStackSize(), 2u);
+    EXPECT_EQ(layerOf(shown())->mValue, 4);
+    director->popScene();
+    app.step();
+    EXPECT_EQ(layerOf(shown())->mValue, 3) << "the accepted scene is under the pushed one";
+}
+
 TEST_F(TransitionSupportTest, PushedSceneStillEnteringKeepsTheGuardClosed) {
     TransitionSupport::getInstance() = false;  // as a guarded push does
     director->pushScene(engine::TransitionFade::create(0.3f, GoodScene::createScene(5)));

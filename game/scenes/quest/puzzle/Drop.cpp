@@ -85,13 +85,7 @@ void fadeContainer(engine::Node* container, float seconds, int opacity) {
 
 Drop* Drop::createWithElement(Element element) {
     if (!isDropElement(element)) return nullptr;
-    auto* drop = new Drop();
-    if (!drop->initWithElement(element)) {
-        drop->release();
-        return nullptr;
-    }
-    drop->autorelease();
-    return drop;
+    return engine::createWithInit<Drop>([&](Drop& d) { return d.initWithElement(element); });
 }
 
 engine::Size Drop::getDropSize() {

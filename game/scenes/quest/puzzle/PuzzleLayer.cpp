@@ -10,7 +10,7 @@
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/scene/LabelBMFont.h"
-#include "game/data/SoundNames.h"
+#include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/quest/board/BoardSearch.h"
 #include "keltra/services/RandomUtils.h"
 #include "keltra/ui/NodeUtils.h"
@@ -51,13 +51,7 @@ int cellOfAnyDropTag(int tag) {
 PuzzleLayer::PuzzleLayer() : mBoard(BoardRandom{Keltra::getRandInt, Keltra::getRand}) {}
 
 PuzzleLayer* PuzzleLayer::createWithSize(const engine::Size& panelSize) {
-    auto* layer = new PuzzleLayer();
-    if (!layer->initWithSize(panelSize)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createWithInit<PuzzleLayer>([&](PuzzleLayer& l) { return l.initWithSize(panelSize); });
 }
 
 bool PuzzleLayer::initWithSize(const engine::Size& panelSize) {

@@ -1,4 +1,4 @@
-#include "game/data/PreferenceManager.h"
+#include "game/data/preferences/PreferenceManager.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

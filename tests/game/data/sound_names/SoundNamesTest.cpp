@@ -1,4 +1,4 @@
-#include "game/data/SoundNames.h"
+#include "game/data/sound_names/SoundNames.h"
 
 #include <gtest/gtest.h>
 

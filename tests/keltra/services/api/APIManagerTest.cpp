@@ -146,6 +146,11 @@ TEST_F(APIManagerTest, FailuresReachTheListenerWithTagStatusAndBody) {
     drop.drop = true;
     mServer.setHook("/echo/path/dropped", drop);
     slow("/echo/path/hangs", 3s);
+    // Any 2xx is the client's success; the manager examines no status of its own.
+    DevServer::Hook accepted;
+    accepted.status = 202;
+    accepted.body = "queued";
+    mServer.setHook("/echo/path/accepted", accepted);
 
     RecordingListener l;
     HttpResponse* seen = nullptr;
@@ -157,7 +162,8 @@ TEST_F(APIManagerTest, FailuresReachTheListenerWithTagStatusAndBody) {
     ASSERT_TRUE(get(l, 7, "/echo/path/maintenance"));
     ASSERT_TRUE(get(l, 8, "/echo/path/dropped"));
     ASSERT_TRUE(get(l, 9, "/echo/path/hangs"));
-    ASSERT_TRUE(pumpUntil([&] { return l.calls.size() == 3; }));
+    ASSERT_TRUE(get(l, 10, "/echo/path/accepted"));
+    ASSERT_TRUE(pumpUntil([&] { return l.calls.size() == 4; }));
     ASSERT_NE(seen, nullptr);
 
     std::map<int, Call> byTag;
@@ -169,6 +175,9 @@ TEST_F(APIManagerTest, FailuresReachTheListenerWithTagStatusAndBody) {
     EXPECT_FALSE(byTag[8].succeeded);
     EXPECT_EQ(byTag[8].status, 0);
     EXPECT_FALSE(byTag[9].succeeded) << "the client's time-out must end a hanging request";
+    EXPECT_TRUE(byTag[10].succeeded);
+    EXPECT_EQ(byTag[10].status, 202);
+    EXPECT_EQ(byTag[10].body, "queued");
     EXPECT_FALSE(mManager->isRequestInFlight(url("/echo/path/hangs")));
 }
 

@@ -68,6 +68,13 @@ TEST(MsgpackPackTest, ScalarsUseTheOldFormat) {
         {Value(INT_MIN), {0xd2, 0x80, 0x00, 0x00, 0x00}},
         {Value(1.5f), {0xca, 0x3f, 0xc0, 0x00, 0x00}},
         {Value(1.5), {0xcb, 0x3f, 0xf8, 0, 0, 0, 0, 0, 0}},
+        // Whole numbers, -0.0 and values past 2^32 stay floats, bit for bit.
+        {Value(1.0f), {0xca, 0x3f, 0x80, 0x00, 0x00}},
+        {Value(-0.0f), {0xca, 0x80, 0x00, 0x00, 0x00}},
+        {Value(1.0), {0xcb, 0x3f, 0xf0, 0, 0, 0, 0, 0, 0}},
+        {Value(-0.0), {0xcb, 0x80, 0, 0, 0, 0, 0, 0, 0}},
+        {Value(4294967296.0), {0xcb, 0x41, 0xf0, 0, 0, 0, 0, 0, 0}},
+        {Value(1735689600000.0), {0xcb, 0x42, 0x79, 0x41, 0xf2, 0x97, 0xc0, 0x00, 0x00}},
         {Value(true), {0xc3}},
         {Value(false), {0xc2}},
         {Value(""), {0xa0}},
@@ -159,6 +166,14 @@ TEST(MsgpackDecodeTest, KindsAndIntegerWidths) {
     }
 }
 
+// An array of `count` copies of the one-byte object `element`.
+Bytes arrayOf(std::uint32_t count, std::uint8_t element) {
+    Bytes out{0xdd, static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
+              static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
+    out.resize(out.size() + count, element);
+    return out;
+}
+
 TEST(MsgpackDecodeTest, UnusableBodiesGiveNullWithoutThrowing) {
     Bytes deep(200, 0x91);
     deep.push_back(0x01);
@@ -178,6 +193,9 @@ TEST(MsgpackDecodeTest, UnusableBodiesGiveNullWithoutThrowing) {
         {"nested too deeply", deep},
         {"huge array promised by five bytes", {0xdd, 0xff, 0xff, 0xff, 0xff}},
         {"huge map promised, then a few entries", {0xdf, 0xff, 0xff, 0xff, 0xff, 0xa1, 'a', 0x01}},
+        // About 80 bytes of values for each byte of body: past the decode's budget.
+        {"a quarter MiB of empty arrays", arrayOf(256 * 1024, 0x90)},
+        {"and of empty maps", arrayOf(256 * 1024, 0x80)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +209,15 @@ TEST(MsgpackDecodeTest, UnusableBodiesGiveNullWithoutThrowing) {
     EXPECT_FALSE(MsgpackHelper::decode("\x92\x01", 2, out, &error));
     EXPECT_EQ(error, "insufficient bytes");
     EXPECT_TRUE(out.isNull());
+
+    // As many small integers, the densest body a server sends, stay within it.
+    bool ok = false;
+    EXPECT_EQ(decode(arrayOf(256 * 1024, 0x01), &ok).asValueVector().size(), 256u * 1024);
+    EXPECT_TRUE(ok);
+    const Bytes empties = arrayOf(256 * 1024, 0x90);
+    EXPECT_FALSE(
+        MsgpackHelper::decode(reinterpret_cast<const char*>(empties.data()), empties.size(), out, &error));
+    EXPECT_EQ(error, "over the memory budget of its body size");
 }
 
 TEST(MsgpackDecodeTest, DuplicateMapKeysKeepTheLastValue) {
@@ -219,6 +246,7 @@ TEST(MsgpackDecodeTest, PackedValuesDecodeBack) {
         {"header", Value(ValueMap{{"user_id", Value(-1)}, {"session_id", Value(std::string(40, 's'))}})},
         {"data", Value(ValueMap{{"ids", Value(ValueVector{Value(1), Value(70000), Value(-70000)})},
                                 {"rate", Value(0.25)},
+                                {"time_ms", Value(1735689600000.0)},
                                 {"ok", Value(true)},
                                 {"nothing", Value()},
                                 {"small", Value(static_cast<unsigned char>(250))},
@@ -229,6 +257,7 @@ TEST(MsgpackDecodeTest, PackedValuesDecodeBack) {
         {"header", Value(ValueMap{{"user_id", Value(-1)}, {"session_id", Value(std::string(40, 's'))}})},
         {"data", Value(ValueMap{{"ids", Value(ValueVector{Value(1), Value(70000), Value(-70000)})},
                                 {"rate", Value(0.25)},
+                                {"time_ms", Value(1735689600000.0)},
                                 {"ok", Value(true)},
                                 {"nothing", Value(0)},
                                 {"small", Value(250)},

@@ -1,7 +1,11 @@
 #include "keltra/services/Downloader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +28,24 @@ using devserver::DevServer;
 using engine::HttpResponse;
 using Keltra::Downloader;
 using nettest::pumpUntil;
+
+// A failing disk for the tests that set this: every write to a regular file gets its first byte flipped.
+// It stands in for libc's write() in this test program.
+std::atomic<bool> gCorruptFileWrites{false};
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+    struct stat st;
+    if (gCorruptFileWrites && size > 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string copy(static_cast<const char*>(data), size);
+        copy[0] = static_cast<char>(copy[0] ^ 0x5a);
+        return ::syscall(SYS_write, fd, copy.data(), copy.size());
+    }
+    return ::syscall(SYS_write, fd, data, size);
+}
+
+namespace {
 
 enum class Outcome { Succeeded, Failed, SaveFailed };
 
@@ -128,6 +150,10 @@ TEST_F(DownloaderTest, DigestsAndKeysDecideWhatIsStored) {
         {"digest matches", digest, "res/zelvak/a.png", "", Outcome::Succeeded, body},
         {"upper-case digest", upper, "res/zelvak/b.png", "", Outcome::Succeeded, body},
         {"digest differs", wrong, "res/zelvak/c.png", "", Outcome::SaveFailed, std::nullopt},
+        {"digest differs, an older copy stays", wrong, "res/zelvak/old.png", "", Outcome::SaveFailed,
+         "older copy"},
+        {"key, digest differs, an older copy stays", wrong, "res/old.png", key, Outcome::SaveFailed,
+         "older copy"},
         {"no digest", "", "res/zelvak/d.png", "", Outcome::Succeeded, body},
         {"key, digest matches", digest, "res/e.png", key, Outcome::Succeeded, encrypted},
         {"key, digest differs", wrong, "res/f.png", key, Outcome::SaveFailed, std::nullopt},
@@ -136,6 +162,9 @@ TEST_F(DownloaderTest, DigestsAndKeysDecideWhatIsStored) {
         {"cannot be written", digest, "blocker/h.png", "", Outcome::SaveFailed, std::nullopt},
     };
     storage_test::writeFile(wd("blocker").string(), "a file where a directory should be");
+    fs::create_directories(wd("res/zelvak"));
+    storage_test::writeFile(wd("res/zelvak/old.png").string(), "older copy");
+    storage_test::writeFile(wd("res/old.png").string(), "older copy");
     storage_test::LogCapture log;
     int tag = 0;
     for (const auto& c : cases) {
@@ -166,6 +195,18 @@ TEST_F(DownloaderTest, DigestsAndKeysDecideWhatIsStored) {
         EXPECT_EQ(line.find("SESSION-SECRET"), std::string::npos) << line;
         EXPECT_EQ(line.find(key), std::string::npos) << line;
     }
+}
+
+TEST_F(DownloaderTest, AStoredFileThatDiffersFromTheBodyIsRemoved) {
+    const std::string body = sampleBody(2000, 6);
+    const std::string address = serve("disk.bin", body);
+    RecordingListener l;
+    gCorruptFileWrites = true;
+    ASSERT_TRUE(mDownloader->downloadAndSave(&l, 1, address, devserver::md5Hex(body), "res/disk.bin", ""));
+    ASSERT_TRUE(pumpUntil([&] { return !l.calls.empty(); }));
+    gCorruptFileWrites = false;
+    EXPECT_EQ(l.calls[0].outcome, Outcome::SaveFailed);
+    EXPECT_FALSE(stored("res/disk.bin"));
 }
 
 TEST_F(DownloaderTest, FailedTransfersReportTheirStatusAndStoreNothing) {
@@ -276,9 +317,18 @@ TEST_F(DownloaderTest, RefusedAndOrphanedDownloadsStoreNothing) {
     RecordingListener l;
 
     EXPECT_FALSE(mDownloader->download(&l, 1, "", ""));
+    // A refused save path is a failed save, told apart from "already in flight" (false).
+    int tag = 10;
     for (const std::string path : {"../escape.bin", "res/../../escape.bin", "//tmp/escape.bin"}) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(mDownloader->downloadAndSave(&l, 1, address, "", path, ""));
+        ASSERT_TRUE(mDownloader->downloadAndSave(&l, ++tag, address, "", path, ""));
+        EXPECT_FALSE(mDownloader->downloadAndSave(&l, 1, address, "", "res/other.bin", "")) << "in flight";
+        EXPECT_TRUE(l.calls.empty()) << "never inside the call";
+        ASSERT_TRUE(pumpUntil([&] { return !l.calls.empty(); }));
+        EXPECT_EQ(l.calls[0].outcome, Outcome::SaveFailed);
+        EXPECT_EQ(l.calls[0].tag, tag);
+        EXPECT_EQ(l.calls[0].status, 0);
+        l.calls.clear();
     }
     EXPECT_TRUE(mServer.receivedRequests("/files/orphan.bin").empty());
 

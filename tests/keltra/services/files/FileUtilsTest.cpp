@@ -214,6 +214,51 @@ TEST_F(FileUtilsTest, PathsThatLeaveTheWritableDirectoryAreRefusedByEveryOperati
     EXPECT_EQ(readFile(wd("lead/ok.txt")), "ok");
 }
 
+TEST_F(FileUtilsTest, LinksInsideTheWritableDirectoryLeadNowhereOutside) {
+    fs::create_directories(mRoot / "outside");
+    writeFile(mRoot / "outside/secret.txt", "outside");
+    fs::create_directories(wd("res"));
+    fs::create_symlink(mRoot / "outside", wd("res/dir.lnk"));
+    fs::create_symlink(mRoot / "outside/secret.txt", wd("res/file.lnk"));
+    fs::create_symlink(mRoot / "outside", wd("top.lnk"));
+    const auto outside = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(mRoot / "outside"))
+            out.push_back(e.path().filename().string() + "=" + readFile(e.path()));
+        return out;
+    };
+    const auto before = outside();
+
+    LogCapture log;
+    for (const std::string path : {"res/dir.lnk/secret.txt", "res/file.lnk", "top.lnk/secret.txt",
+                                   "/top.lnk/secret.txt", "res/dir.lnk/new.txt", "top.lnk/sub/new.txt"}) {
+        SCOPED_TRACE(path);
+        Bytes data;
+        EXPECT_FALSE(files().readDataFromFileInWD(path, data));
+        EXPECT_EQ(files().getMD5InWD(path), "");
+        EXPECT_FALSE(files().isExistFileInWD(path));
+        rapidjson::Document doc;
+        EXPECT_FALSE(files().readJsonDocFromWDWithBlowfish(path, kKey, doc));
+        if (path != "res/file.lnk") {
+            EXPECT_FALSE(files().saveStringToFile(path, "x"));
+            EXPECT_FALSE(files().saveDataToFileWithBlowfish(path, kKey, "x", 1));
+            EXPECT_FALSE(files().removeFileWithinWD(path));
+            EXPECT_FALSE(files().makeDirectory(path + "/sub"));
+        }
+    }
+    EXPECT_TRUE(files().getFileListInDirectory("res/dir.lnk", true).empty());
+    EXPECT_TRUE(files().getFileListInDirectory("top.lnk", true).empty());
+    EXPECT_EQ(outside(), before);
+
+    // A link as the last component is the entry itself: saving replaces the link, removing removes it.
+    EXPECT_TRUE(files().saveStringToFile("res/file.lnk", "inside"));
+    EXPECT_FALSE(fs::is_symlink(wd("res/file.lnk")));
+    EXPECT_TRUE(files().removeFileWithinWD("res/file.lnk"));
+    EXPECT_TRUE(files().removeFileWithinWD("res/dir.lnk"));
+    EXPECT_EQ(outside(), before);
+    EXPECT_TRUE(fs::exists(mRoot / "outside/secret.txt"));
+}
+
 TEST_F(FileUtilsTest, SaveErrorsAreReportedAndLeaveNothingBehind) {
     writeFile(wd("blocker"), "a file, not a directory");
     ASSERT_TRUE(files().makeDirectory("adir/inner"));
@@ -330,6 +375,9 @@ TEST_F(FileUtilsTest, JsonReaderParsesPaddedAndZeroEndedFilesAndReportsTheRest) 
         {"wrong key", encryptData(R"({"a":[1,2,3]}   )", "another key"), false},
         {"not JSON", std::string("\x93\x01\xfe\x7f garbage bytes"), false},
         {"only zero bytes", std::string(16, '\0'), false},
+        {"a million levels deep", encryptData(std::string(1'000'000, '[') + std::string(1'000'000, ']')),
+         true},
+        {"a million levels, unclosed", encryptData(std::string(1'000'000, '{')), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -86,6 +86,7 @@ TEST_F(AnimationTest, VibrationStepCounts) {
         double length;
     } cases[] = {
         {0.1f, 0, 3, 0.1},  // one step per 0.033 s
+        {0.3f, 0, 9, 0.3},  // not 10: the step is 0.033 s, not 0.03
         {0.02f, 0, 0, 0},   // too short for a step: a zero-length delay
         {-1, 0, 0, 0},      // a negative duration counts as 0
         {0.2f, 4, 4, 0.2}, {0, 2, 2, 0},

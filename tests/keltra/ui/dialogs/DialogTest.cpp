@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transition.h"
 #include "engine/render/Font.h"
 #include "engine/scene/Layer.h"
 #include "keltra/ui/MessageDialog.h"
@@ -94,14 +95,40 @@ TEST_F(DialogTest, MessageDialogSizeComesFromTheMeasuredTexts) {
     EXPECT_GT(fonts.layout(cases[3].text, kFont, 32, 540).lines.size(), 1u) << "the long message wraps";
 }
 
-TEST_F(DialogTest, YesNoWidthStartsFromTheButtons) {
-    YesNoDialog* d = YesNoDialog::show(scene, kCentre, kPane, kButton, kButton, 37, kFont, "", "はい？",
-                                       "はい", "いいえ", 48, 32, 32, "", "", nullptr, nullptr, true, true);
-    const float w = 1.2f * (160 + 160) + 2 * kMy;  // wider than the texts
-    EXPECT_FLOAT_EQ(d->getBackground()->getContentSize().width, w);
-    EXPECT_EQ(d->getYesButton()->getPosition(), Vec2(0.3f * w, kMx + 0.7f * kButtonH));
-    EXPECT_EQ(d->getNoButton()->getPosition(), Vec2(0.7f * w, kMx + 0.7f * kButtonH));
-    EXPECT_EQ(d->getYesButton()->getTitleLabel()->getAnchorPoint(), Vec2(0.5f, 0.41f));
+TEST_F(DialogTest, YesNoSizeComesFromTheButtonsAndTexts) {
+    auto& fonts = engine::FontService::getInstance();
+    // The no button is taller than the yes button: the height follows the yes button.
+    engine::SpriteFrameCache::getInstance().setPlaceholderSize("dialog_test_tall_no.png", {120, 90});
+    const std::string wide = "このメッセージはボタンより広い";
+    const std::string longText = "word " + std::string(60, 'x') + " " + std::string(60, 'x');
+    struct Case {
+        std::string text;
+        float contentWidth;
+    };
+    const Case cases[] = {
+        {"はい？", 1.2f * (160 + 120)},               // the buttons are wider than the texts
+        {wide, fonts.measureWidth(wide, kFont, 32)},  // the message is wider
+        {longText, 540},                              // capped at 0.75 x the window width
+        {"", 540},                                    // an empty message takes the widest
+    };
+    ASSERT_GT(cases[1].contentWidth, cases[0].contentWidth);
+    ASSERT_LT(cases[1].contentWidth, 540);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        YesNoDialog* d =
+            YesNoDialog::show(scene, kCentre, kPane, kButton, "dialog_test_tall_no.png", 37, kFont, "確認",
+                              c.text, "はい", "いいえ", 48, 32, 32, "", "", nullptr, nullptr, true, true);
+        const float w = c.contentWidth + 2 * kMy;
+        const float titleH = fonts.lineHeight(kFont, 48);
+        const float h = 2 * kMx + 1.4f * titleH +
+                        fonts.layout(c.text, kFont, 32, c.contentWidth).size.height + 1.4f * kButtonH;
+        EXPECT_FLOAT_EQ(d->getBackground()->getContentSize().width, w);
+        EXPECT_FLOAT_EQ(d->getBackground()->getContentSize().height, h);
+        EXPECT_EQ(d->getYesButton()->getPosition(), Vec2(0.3f * w, kMx + 0.7f * kButtonH));
+        EXPECT_EQ(d->getNoButton()->getPosition(), Vec2(0.7f * w, kMx + 0.7f * kButtonH));
+        EXPECT_EQ(d->getYesButton()->getTitleLabel()->getAnchorPoint(), Vec2(0.5f, 0.41f));
+        d->removeFromParent();
+    }
 }
 
 TEST_F(DialogTest, AppearsAfterOneFrameAndIsFullyShownAtFrameThirteen) {
@@ -213,15 +240,44 @@ TEST_F(DialogTest, TwoQuestionsKeepTheirOwnCallbacks) {
     EXPECT_EQ((std::vector<int>{yesA, noA, yesB, noB}), (std::vector<int>{0, 1, 1, 0}));
 }
 
-TEST_F(DialogTest, HideWithoutATapRunsTheNoCallbackAndStays) {
+TEST_F(DialogTest, HideWithoutATapRunsItsCallbackOnceAndTakesNoMoreInput) {
     RefPtr<YesNoDialog> q = question();
+    RefPtr<MessageDialog> d = message("t", "m");
     app.advance(0.5);
     q->hide(0.2f);
+    d->hide(0.2f);
     app.step(27);
     EXPECT_EQ(no, 1);
-    EXPECT_FALSE(q->isVisible());
-    EXPECT_FLOAT_EQ(q->getScale(), 1);
-    EXPECT_EQ(q->getParent(), scene);
+    EXPECT_EQ(ok, 1);
+    for (Keltra::Dialog* dialog :
+         {static_cast<Keltra::Dialog*>(q.get()), static_cast<Keltra::Dialog*>(d.get())}) {
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FLOAT_EQ(dialog->getScale(), 1);
+        EXPECT_EQ(dialog->getParent(), scene);
+    }
+    // Hidden, they neither swallow touches nor answer keys, buttons or a second hide.
+    app.tap({20, 20});
+    app.tap(at(d->getButton()));
+    app.tap(at(q->getYesButton()));
+    app.back();
+    d->hide(0.2f);
+    q->hide(0.2f, true);
+    app.advance(1);
+    EXPECT_EQ(behind, 3);
+    EXPECT_EQ((std::vector<int>{ok, yes, no}), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(effects(), 0u);
+}
+
+TEST_F(DialogTest, KeysDoNotReachTheOutgoingSceneDuringATransition) {
+    message("t", "m");
+    app.advance(0.5);
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionCrossFade::create(0.4f, engine::Scene::create()));
+    app.step(3);
+    app.back();
+    app.advance(1);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(effects(), 0u);
 }
 
 struct NodeDialogTest : dialogtest::Fixture {

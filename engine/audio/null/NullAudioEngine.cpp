@@ -1,27 +1,16 @@
-#include "engine/audio/NullAudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
 
 #include <cstdio>
 
 namespace engine {
 
 namespace {
-AudioEngine* gInstance = nullptr;
-
 std::string number(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", v);
     return buf;
 }
 }  // namespace
-
-AudioEngine* AudioEngine::getInstance() {
-    static NullAudioEngine builtIn;
-    return gInstance ? gInstance : &builtIn;
-}
-
-void AudioEngine::setInstance(AudioEngine* engine) {
-    gInstance = engine;
-}
 
 void NullAudioEngine::preloadBackgroundMusic(const std::string& file) {
     mCalls.push_back("preloadBackgroundMusic " + file);

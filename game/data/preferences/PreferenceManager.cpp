@@ -1,4 +1,4 @@
-#include "game/data/PreferenceManager.h"
+#include "game/data/preferences/PreferenceManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/storage/SettingsStore.h"
