@@ -7,14 +7,10 @@ namespace demos {
 namespace {
 using Factory = engine::Scene* (*)();
 const std::pair<const char*, Factory> kDemos[] = {
-    {"dialogs", makeDialogDemo},
-    {"board", makeBoardDemo},
-    {"requester", makeRequesterDemo},
-    {"resources", makeResourcesDemo},
-    {"master-data", makeMasterDataDemo},
-    {"layout", makeLayoutDemo},
-    {"particles", makeParticleDemo},
-    {"guide", makeGuideDemo},
+    {"dialogs", makeDialogDemo},         {"board", makeBoardDemo},
+    {"requester", makeRequesterDemo},    {"resources", makeResourcesDemo},
+    {"master-data", makeMasterDataDemo}, {"layout", makeLayoutDemo},
+    {"particles", makeParticleDemo},     {"guide", makeGuideDemo},
 };
 }  // namespace
 
