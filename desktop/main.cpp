@@ -165,6 +165,8 @@ void runWindow(const Options& o, engine::Renderer& renderer, GameApplication& ap
                 case SDL_KEYUP:
                     if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)
                         events->queueKeyReleased(engine::KeyCode::Back);
+                    if (e.key.keysym.sym == SDLK_SPACE) events->queueKeyReleased(engine::KeyCode::Space);
+                    if (e.key.keysym.sym == SDLK_RETURN) events->queueKeyReleased(engine::KeyCode::Enter);
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !background) {

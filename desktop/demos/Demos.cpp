@@ -9,9 +9,14 @@ using Factory = engine::Scene* (*)();
 // One demo a line.
 // clang-format off
 const std::pair<const char*, Factory> kDemos[] = {
-    {"dialogs", makeDialogDemo},         {"board", makeBoardDemo},
-    {"requester", makeRequesterDemo},    {"resources", makeResourcesDemo},
-    {"master-data", makeMasterDataDemo}, {"layout", makeLayoutDemo},
+    {"dialogs", makeDialogDemo},
+    {"board", makeBoardDemo},
+    {"requester", makeRequesterDemo},
+    {"resources", makeResourcesDemo},
+    {"master-data", makeMasterDataDemo},
+    {"layout", makeLayoutDemo},
+    {"particles", makeParticleDemo},
+    {"guide", makeGuideDemo},
 };
 // clang-format on
 }  // namespace

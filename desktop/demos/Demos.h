@@ -24,5 +24,7 @@ void registerDialogStandIns();
 engine::Scene* makeResourcesDemo();
 engine::Scene* makeMasterDataDemo();
 engine::Scene* makeLayoutDemo();
+engine::Scene* makeParticleDemo();
+engine::Scene* makeGuideDemo();
 
 }  // namespace demos

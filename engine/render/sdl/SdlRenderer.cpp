@@ -20,8 +20,17 @@ constexpr int kMaxSurfaceSide = 8192;
 constexpr long kTextKeepFrames = 300;
 constexpr std::size_t kTextCacheLimit = 2048;
 
+// Multiplying with a source alpha of 0 gives dst + src x dst, which is how Brighten is drawn.
 SDL_BlendMode toSdl(BlendMode mode) {
-    return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    switch (mode) {
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Brighten:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Alpha:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
 }
 
 SDL_Color toSdl(Color4B c) {
@@ -162,8 +171,12 @@ struct SdlRenderer::Impl {
         return it->second.texture ? &it->second : nullptr;
     }
 
-    void geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
-                  int indexCount, BlendMode blend) {
+    void geometry(SDL_Texture* texture, SDL_Vertex* vertices, int count, const int* indices, int indexCount,
+                  BlendMode blend) {
+        if (blend == BlendMode::Brighten) {
+            for (int i = 0; i < count; ++i)
+                vertices[i].color.a = 0;
+        }
         if (texture) {
             SDL_SetTextureBlendMode(texture, toSdl(blend));
         } else {
