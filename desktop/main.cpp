@@ -23,6 +23,7 @@
 #include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/sdl/SdlTextInput.h"
 
 #ifndef FENWARO_DEFAULT_RES_DIR
 #define FENWARO_DEFAULT_RES_DIR "res"
@@ -138,9 +139,11 @@ void runWindow(const Options& o, engine::Renderer& renderer, GameApplication& ap
     long frames = 0;
     bool mouseDown = false;
     bool background = false;
+    engine::SdlTextInput textInput;
     while (!director->isEnded()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (textInput.handleEvent(e)) continue;
             auto* events = director->getEventDispatcher();
             using Phase = engine::EventDispatcher::TouchPhase;
             switch (e.type) {
