@@ -76,7 +76,7 @@ struct EditBoxTest : ::testing::Test {
         app.step();
     }
     void TearDown() override {
-        box->setDelegate(nullptr);
+        if (box) box->setDelegate(nullptr);
         TextInput::getInstance().setHost(nullptr);
     }
     bool drawn(const std::string& text) const {
@@ -217,6 +217,7 @@ TEST_F(EditBoxTest, DisabledHiddenOrRemovedBoxesTakeNothing) {
     app.tap({360, 640});
     ASSERT_TRUE(box->isEditing());
     box->removeFromParent();
+    box = nullptr;
     app.step();  // the box is gone; the keyboard must not point at it
     EXPECT_EQ(TextInput::getInstance().focused(), nullptr);
     EXPECT_FALSE(TextInput::getInstance().insertText("a"));
