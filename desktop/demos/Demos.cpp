@@ -15,6 +15,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"resources", makeResourcesDemo},
     {"master-data", makeMasterDataDemo},
     {"layout", makeLayoutDemo},
+    {"ui", makeUiDemo},
 };
 // clang-format on
 }  // namespace

@@ -85,6 +85,8 @@ struct HtmlLayout::Impl final : litehtml::document_container {
     std::vector<Font> fonts;
     std::vector<HtmlItem> items;
     std::string clicked;
+    std::function<Size(const std::string&)> imageSize;
+    std::vector<std::string> imageSources;
     std::string pageBase;
     Color4B background{255, 255, 255, 255};
     int width = 0;
@@ -162,10 +164,15 @@ struct HtmlLayout::Impl final : litehtml::document_container {
         // Numbered markers arrive as text; the rest are drawn as small squares.
         addBox(toRect(marker.pos), color);
     }
-    void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
-    void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) override {
-        sz.width = 0;
-        sz.height = 0;
+    void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool) override {
+        if (!src || !*src) return;
+        if (std::find(imageSources.begin(), imageSources.end(), src) == imageSources.end())
+            imageSources.emplace_back(src);
+    }
+    void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*, litehtml::size& sz) override {
+        const Size size = src && imageSize ? imageSize(src) : Size();
+        sz.width = static_cast<int>(std::lround(size.width));
+        sz.height = static_cast<int>(std::lround(size.height));
     }
     void draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) override {
         if (bg.is_root) {
@@ -258,6 +265,7 @@ void HtmlLayout::clear() {
     mImpl->items.clear();
     mImpl->fonts.clear();
     mImpl->pageBase.clear();
+    mImpl->imageSources.clear();
     mImpl->background = {255, 255, 255, 255};
     mImpl->height = 0;
 }
@@ -359,6 +367,14 @@ std::string HtmlLayout::linkAt(Vec2 point) {
     m.document->on_lbutton_up(x, y, x, y, redraw);
     m.document->on_mouse_leave(redraw);
     return m.clicked;
+}
+
+void HtmlLayout::setImageSizeProvider(std::function<Size(const std::string&)> provider) {
+    mImpl->imageSize = std::move(provider);
+}
+
+const std::vector<std::string>& HtmlLayout::imageSources() const {
+    return mImpl->imageSources;
 }
 
 Color4B HtmlLayout::background() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,14 +32,20 @@ struct HtmlLink {
 
 // An HTML page laid out with litehtml and measured with the engine's fonts, so a window and a headless
 // run lay it out alike. It runs no script and fetches nothing: style sheets from links and imports are
-// ignored, pictures paint as boxes of their given size. The built-in style sheet gives the usual look of
-// headings, paragraphs, lists, tables, bold, italics and links.
+// ignored; it lists the pictures the page names and takes their sizes from whoever fetched them
+// (pictures without one paint as boxes of the size the page gives). The built-in style sheet gives the usual
+// look of headings, paragraphs, lists, tables, bold, italics and links.
 class HtmlLayout {
 public:
     HtmlLayout();
     ~HtmlLayout();
     HtmlLayout(const HtmlLayout&) = delete;
     HtmlLayout& operator=(const HtmlLayout&) = delete;
+
+    // Page-pixel size of a picture by its address as written; empty when not (yet) known.
+    void setImageSizeProvider(std::function<Size(const std::string&)> provider);
+    // Addresses of the pictures the page names, as written, once each in the order met.
+    const std::vector<std::string>& imageSources() const;
 
     // Parses the page; nothing is laid out until layout().
     void load(const std::string& html);

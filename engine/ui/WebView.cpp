@@ -6,10 +6,12 @@
 #include <cctype>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/render/Image.h"
 #include "engine/scene/DrawClip.h"
 #include "engine/scene/DrawContext.h"
 
@@ -29,6 +31,18 @@ bool onlySpaces(const std::string& s) {
                        [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
+// Web views in the running scene, in the order they entered it.
+std::vector<WebView*>& runningViews() {
+    static std::vector<WebView*> views;
+    return views;
+}
+
+void resetRunningViews() {
+    runningViews().clear();
+}
+
+ResetOnTestStart gReset{"WebView", &resetRunningViews};
+
 AffineTransform translation(float x, float y) {
     AffineTransform t;
     t.tx = x;
@@ -45,6 +59,10 @@ WebView* WebView::create() {
 bool WebView::init() {
     if (!Node::init()) return false;
     mSelf = std::make_shared<WebView*>(this);
+    mPage.setImageSizeProvider([this](const std::string& src) {
+        const auto it = mImages.find(src);
+        return it != mImages.end() && it->second ? it->second->getContentSize() : Size();
+    });
     mListener = EventListenerTouchOneByOne::create();
     mListener->setSwallowTouches(true);
     mListener->onTouchBegan = [this](Touch* touch, Event*) {
@@ -75,9 +93,26 @@ WebView::~WebView() {
 
 void WebView::onEnter() {
     Node::onEnter();
+    runningViews().push_back(this);
     if (!mListener->isRegistered())
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mListener.get(),
                                                                                               this);
+}
+
+void WebView::onExit() {
+    std::erase(runningViews(), this);
+    Node::onExit();
+}
+
+bool WebView::scrollWheelAt(const Vec2& worldPoint, float pagePixels) {
+    const auto& views = runningViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        WebView* view = *it;
+        if (!view->visibleWithAncestors() || !view->contains(worldPoint)) continue;
+        view->setScrollY(view->mScrollY + pagePixels);
+        return true;
+    }
+    return false;
 }
 
 void WebView::loadURL(const std::string& url) {
@@ -128,6 +163,8 @@ void WebView::showPage(const std::string& html) {
         mPage.load(html);
     mScrollY = 0;
     mLayoutDirty = true;
+    mImages.clear();
+    mImagesAsked.clear();
 }
 
 void WebView::setContentSize(const Size& size) {
@@ -141,6 +178,36 @@ void WebView::ensureLayout() {
     mLayoutDirty = false;
     mPage.layout(getContentSize().width / kPagePixel);
     mScrollY = std::clamp(mScrollY, 0.0f, getMaxScrollY());
+    fetchImages();
+}
+
+void WebView::fetchImages() {
+    for (const std::string& src : mPage.imageSources()) {
+        if (mImagesAsked.size() >= kMaxImages) return;
+        if (!mImagesAsked.insert(src).second) continue;
+        const std::string url = resolveLink(src);
+        if (!isOpenableUrl(url)) continue;
+        HttpRequest request;
+        request.setUrl(url);
+        std::weak_ptr<WebView*> self = mSelf;
+        const unsigned generation = mLoadGeneration;
+        request.setCallback([self, generation, src, url](HttpClient*, HttpResponse* response) {
+            const auto alive = self.lock();
+            if (!alive || (*alive)->mLoadGeneration != generation) return;
+            const std::string& body = response->getBody();
+            if (!response->isSucceeded() || body.size() > kMaxImageBytes) return;
+            std::optional<Image> image = Image::decode(body.data(), body.size());
+            if (!image) {
+                FW_LOGW("web view: a picture of " + withoutQuery(url) + " could not be decoded");
+                return;
+            }
+            WebView* view = *alive;
+            view->mImages[src] = Texture::createWithPixels(
+                image->width, image->height, std::move(image->rgba), "web:" + withoutQuery(url));
+            view->mLayoutDirty = true;
+        });
+        HttpClient::getInstance()->send(std::move(request));
+    }
 }
 
 const HtmlLayout& WebView::getPage() {
@@ -232,7 +299,9 @@ void WebView::draw(DrawContext& context, const AffineTransform& transform) {
         if (b.maxY() < mScrollY || b.minY() > mScrollY + visibleRows) continue;
         const float bottom = -(b.maxY() - mScrollY);
         if (item.kind == HtmlItem::Kind::Text) {
-            if (onlySpaces(item.text)) continue;
+            // Text cannot be cut inside a glyph: a line shows once it fits whole.
+            if (onlySpaces(item.text) || b.minY() < mScrollY - 1 || b.maxY() > mScrollY + visibleRows + 1)
+                continue;
             TextCommand text;
             text.transform = page * translation(b.minX(), bottom);
             text.layout = item.layout;
@@ -246,7 +315,15 @@ void WebView::draw(DrawContext& context, const AffineTransform& transform) {
         quad.transform = page;
         quad.rect = Rect(b.minX(), bottom, b.size.width, b.size.height);
         quad.color = faded(item.color);
-        if (item.kind == HtmlItem::Kind::Image) quad.name = item.text;
+        if (item.kind == HtmlItem::Kind::Image) {
+            quad.name = item.text;
+            const auto it = mImages.find(item.text);
+            if (it != mImages.end() && it->second) {
+                quad.texture = it->second;
+                quad.texRect = Rect({0, 0}, it->second->getContentSize());
+                quad.color = faded({255, 255, 255, 255});
+            }
+        }
         context.add(getGlobalZOrder(), std::move(quad));
     }
 }

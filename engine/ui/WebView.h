@@ -1,10 +1,13 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Events.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/HtmlLayout.h"
 
@@ -12,8 +15,9 @@ namespace engine {
 
 // A page shown inside a rectangle of the scene: an HTML string, or a page fetched over http or https with
 // the engine's HttpClient. The page is laid out by HtmlLayout at the node's width (one page pixel is
-// kPagePixel design points) and drawn as the engine's own text and rectangles, cut at the node's
-// rectangle; a drag scrolls it. No script runs and nothing else is fetched. A tapped link is resolved
+// kPagePixel design points) and drawn as the engine's own text, rectangles and pictures, cut at the
+// node's rectangle (text only where whole lines fit); a drag or the mouse wheel scrolls it. No script
+// runs; besides the page only its pictures are fetched, over http or https. A tapped link is resolved
 // against the base address and handed to the host's URL opener only when it is http or https; other
 // schemes, and relative links without a base, are refused. Position, size, visibility, tag and Z are the
 // node's own. Headless runs lay out the same way, so tests read the text and boxes that would show.
@@ -48,13 +52,21 @@ public:
     // Opens a link as a tap would: true when it was handed to the host.
     bool openLink(const std::string& href);
 
+    // The desktop's mouse wheel: scrolls the front-most shown web view under the point (design space) by
+    // `pagePixels` (positive shows more below). False when none is there.
+    static bool scrollWheelAt(const Vec2& worldPoint, float pagePixels);
+
     void setContentSize(const Size& size) override;
     void onEnter() override;
+    void onExit() override;
     void visit(DrawContext& context, const AffineTransform& parentTransform) override;
     void draw(DrawContext& context, const AffineTransform& transform) override;
 
     // Design points per page pixel: the page reads at the size a phone's browser would show it.
     static constexpr float kPagePixel = 2.0f;
+    // Pictures fetched for one page at most, and the largest picture body taken.
+    static constexpr std::size_t kMaxImages = 32;
+    static constexpr std::size_t kMaxImageBytes = 8u << 20;
 
     WebView() = default;
     ~WebView() override;
@@ -62,6 +74,7 @@ public:
 private:
     void showPage(const std::string& html);
     void ensureLayout();
+    void fetchImages();
     bool visibleWithAncestors() const;
     bool contains(const Vec2& worldPoint) const;
     // A point of the node in page pixels (top-left origin, scrolled).
@@ -78,6 +91,10 @@ private:
     // Tells a late HTTP answer whether this view (and this load) still wants it.
     std::shared_ptr<WebView*> mSelf;
     unsigned mLoadGeneration = 0;
+
+    // Pictures by their address as written in the page; null while loading or when it failed.
+    std::map<std::string, RefPtr<Texture>> mImages;
+    std::set<std::string> mImagesAsked;
 
     RefPtr<EventListenerTouchOneByOne> mListener;
     bool mTouchMoved = false;

@@ -7,6 +7,8 @@
 #include "devserver/DevServer.h"
 #include "engine/core/Director.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/render/Image.h"
+#include "engine/render/headless/DrawListQuery.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/WebView.h"
@@ -56,6 +58,40 @@ TEST_F(WebViewLoadTest, PageByAddressIsFetchedAndItsLinksResolveAgainstIt) {
     EXPECT_EQ(web->getLaidOutText(), (std::vector<std::string>{"利用規約", "第1条 プライバシー"}));
     EXPECT_TRUE(web->openLink("privacy.html"));
     EXPECT_EQ(opened, (std::vector<std::string>{server->baseUrl() + "/files/kiyaku/privacy.html"}));
+}
+
+TEST_F(WebViewLoadTest, PicturesAreFetchedOverHttpOnlyAndDrawnAtTheirSize) {
+    const std::vector<std::uint8_t> pixels(20 * 10 * 4, 200);
+    const std::vector<std::uint8_t> png = engine::Image::encodePng(20, 10, pixels.data());
+    std::ofstream(data.path() / "files" / "pic.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const auto before = server->receivedRequests().size();
+    web->loadHTMLString(
+        "<p><img src=\"pic.png\"><img src=\"file:///etc/hostname\" width=\"8\" height=\"8\"></p>",
+        server->baseUrl() + "/files/index.html");
+    app.step();
+    ASSERT_TRUE(app.runUntil([&] {
+        for (const auto& command : app.lastFrame().commands)
+            if (const auto* q = std::get_if<engine::QuadCommand>(&command); q && q->texture) return true;
+        return false;
+    }));
+    EXPECT_EQ(server->receivedRequests().size(), before + 1) << "the file: picture was not fetched";
+    int pictures = 0;
+    for (const auto& command : app.lastFrame().commands) {
+        const auto* q = std::get_if<engine::QuadCommand>(&command);
+        if (!q || q->name.empty()) continue;
+        ++pictures;
+        const engine::Rect b = engine::DrawListQuery::bounds(*q);
+        if (q->name == "pic.png") {
+            ASSERT_TRUE(q->texture);
+            EXPECT_FLOAT_EQ(b.size.width, 20 * WebView::kPagePixel);
+            EXPECT_FLOAT_EQ(b.size.height, 10 * WebView::kPagePixel);
+        } else {
+            EXPECT_FALSE(q->texture) << q->name;
+            EXPECT_FLOAT_EQ(b.size.width, 8 * WebView::kPagePixel);
+        }
+    }
+    EXPECT_EQ(pictures, 2);
 }
 
 TEST_F(WebViewLoadTest, FailedRefusedAndReplacedLoadsLeaveABlankPage) {

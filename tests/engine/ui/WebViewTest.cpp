@@ -188,6 +188,15 @@ TEST_F(WebViewTest, DragScrollsTheLongPageWithinItsEnds) {
     }
     app.drag({{360, 700}, {360, 500}}, 0.2);
     EXPECT_NEAR(web->getScrollY(), max - 100, 1);
+
+    // The mouse wheel scrolls the view under the pointer only, and only while it shows.
+    EXPECT_TRUE(WebView::scrollWheelAt({360, 600}, -50));
+    EXPECT_NEAR(web->getScrollY(), max - 150, 1);
+    EXPECT_FALSE(WebView::scrollWheelAt({360, 300}, -50));
+    web->setVisible(false);
+    EXPECT_FALSE(WebView::scrollWheelAt({360, 600}, -50));
+    web->setVisible(true);
+    EXPECT_NEAR(web->getScrollY(), max - 150, 1);
     for (int i = 0; i < 20 && web->getScrollY() > 0; ++i)
         app.drag({{360, 790}, {360, 450}}, 0.2);
     EXPECT_FLOAT_EQ(web->getScrollY(), 0) << "stops at the top";
