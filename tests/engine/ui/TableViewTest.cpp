@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/headless/DrawListQuery.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestApp.h"
@@ -191,6 +192,17 @@ TEST_F(TableViewTest, CellsAreDrawnOnlyInsideTheTable) {
     EXPECT_EQ(quads, 5);
     EXPECT_FLOAT_EQ(lowest, 200);
     EXPECT_FLOAT_EQ(highest, 600);
+
+    // The window's renderer draws the same cut frame: cell colour just inside both edges, the clear
+    // colour just outside (pixel rows count down from the top of the 1280-point screen).
+    auto window = engine::SdlRenderer::createOffscreen(720, 1280);
+    ASSERT_TRUE(window);
+    window->present(app.lastFrame(), app.renderer().lastFrameInfo());
+    const engine::Color4B cell{200, 50, 50, 255}, clear{0, 0, 0, 255};
+    EXPECT_EQ(window->pixelAt(250, 1280 - 597), cell);
+    EXPECT_EQ(window->pixelAt(250, 1280 - 603), clear);
+    EXPECT_EQ(window->pixelAt(250, 1280 - 203), cell);
+    EXPECT_EQ(window->pixelAt(250, 1280 - 197), clear);
 }
 
 }  // namespace
