@@ -64,13 +64,13 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* ba
     mListener = EventListenerTouchOneByOne::create();
     mListener->setSwallowTouches(true);
     mListener->onTouchBegan = [this](Touch* touch, Event*) {
-        if (mEnabled && visibleWithAncestors() && contains(touch->getLocation())) return true;
+        if (mEnabled && TouchClipArea::touchableAt(this, touch->getLocation())) return true;
         // A touch anywhere else closes the keyboard, as on the phone.
         endEditing();
         return false;
     };
     mListener->onTouchEnded = [this](Touch* touch, Event*) {
-        if (mEnabled && contains(touch->getLocation())) beginEditing();
+        if (mEnabled && TouchClipArea::touchableAt(this, touch->getLocation())) beginEditing();
     };
     setContentSize(size);
     return true;
@@ -286,19 +286,6 @@ void EditBox::refresh() {
     mUnderline->setPosition(kPadding + textWidth, y - fontSize / 2);
     mUnderline->setVisible(compWidth > 0);
     mCaret->setPosition(kPadding + textWidth + compWidth, y - mCaret->getContentSize().height / 2);
-}
-
-bool EditBox::visibleWithAncestors() const {
-    for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
-bool EditBox::contains(const Vec2& worldPoint) const {
-    const Vec2 p = convertToNodeSpace(worldPoint);
-    const Size s = getContentSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height &&
-           TouchClipArea::reachable(this, worldPoint);
 }
 
 }  // namespace engine

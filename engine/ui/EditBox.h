@@ -105,8 +105,6 @@ private:
     void stopEditing();
     void propose(std::string text);
     void refresh();
-    bool visibleWithAncestors() const;
-    bool contains(const Vec2& worldPoint) const;
 
     RefPtr<Scale9Sprite> mBackground;
     RefPtr<Label> mLabel;

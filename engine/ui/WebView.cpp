@@ -66,7 +66,7 @@ bool WebView::init() {
     mListener = EventListenerTouchOneByOne::create();
     mListener->setSwallowTouches(true);
     mListener->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!visibleWithAncestors() || !contains(touch->getLocation())) return false;
+        if (!TouchClipArea::touchableAt(this, touch->getLocation())) return false;
         mTouchMoved = false;
         return true;
     };
@@ -79,7 +79,7 @@ bool WebView::init() {
         setScrollY(mScrollY + (now.y - before.y) / kPagePixel);
     };
     mListener->onTouchEnded = [this](Touch* touch, Event*) {
-        if (mTouchMoved || !contains(touch->getLocation())) return;
+        if (mTouchMoved || !TouchClipArea::touchableAt(this, touch->getLocation())) return;
         ensureLayout();
         const std::string href = mPage.linkAt(toPage(convertToNodeSpace(touch->getLocation())));
         if (!href.empty()) openLink(href);
@@ -108,7 +108,7 @@ bool WebView::scrollWheelAt(const Vec2& worldPoint, float pagePixels) {
     const auto& views = runningViews();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
         WebView* view = *it;
-        if (!view->visibleWithAncestors() || !view->contains(worldPoint)) continue;
+        if (!TouchClipArea::touchableAt(view, worldPoint)) continue;
         view->setScrollY(view->mScrollY + pagePixels);
         return true;
     }
@@ -248,19 +248,6 @@ bool WebView::openLink(const std::string& href) {
     }
     HostBridge::getInstance().call(host::kOpenURL, {url});
     return true;
-}
-
-bool WebView::visibleWithAncestors() const {
-    for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
-bool WebView::contains(const Vec2& worldPoint) const {
-    const Vec2 p = convertToNodeSpace(worldPoint);
-    const Size s = getContentSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height &&
-           TouchClipArea::reachable(this, worldPoint);
 }
 
 Vec2 WebView::toPage(const Vec2& nodePoint) const {

@@ -75,8 +75,6 @@ private:
     void showPage(const std::string& html);
     void ensureLayout();
     void fetchImages();
-    bool visibleWithAncestors() const;
-    bool contains(const Vec2& worldPoint) const;
     // A point of the node in page pixels (top-left origin, scrolled).
     Vec2 toPage(const Vec2& nodePoint) const;
 
