@@ -66,7 +66,7 @@ public:
 
         mWeb = engine::WebView::create();
         mWeb->setContentSize({640, 600});
-        mWeb->setPosition(40, 40);
+        mWeb->setPosition(360, 340);
         addChild(mWeb.get(), 100);
         mWeb->loadHTMLString(kPage, "");
         return true;

@@ -58,6 +58,8 @@ WebView* WebView::create() {
 
 bool WebView::init() {
     if (!Node::init()) return false;
+    // Placed by its centre, like the placeholder nodes whose position and size it copies.
+    setAnchorPoint({0.5f, 0.5f});
     mSelf = std::make_shared<WebView*>(this);
     mPage.setImageSizeProvider([this](const std::string& src) {
         const auto it = mImages.find(src);

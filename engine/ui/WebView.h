@@ -19,8 +19,9 @@ namespace engine {
 // node's rectangle (text only where whole lines fit); a drag or the mouse wheel scrolls it. No script
 // runs; besides the page only its pictures are fetched, over http or https. A tapped link is resolved
 // against the base address and handed to the host's URL opener only when it is http or https; other
-// schemes, and relative links without a base, are refused. Position, size, visibility, tag and Z are the
-// node's own. Headless runs lay out the same way, so tests read the text and boxes that would show.
+// schemes, and relative links without a base, are refused. Position (of its centre by default), size,
+// visibility, tag and Z are the node's own. Headless runs lay out the same way, so tests read the text and
+// boxes that would show.
 class WebView : public Node {
 public:
     static WebView* create();

@@ -42,6 +42,7 @@ struct WebViewLoadTest : ::testing::Test {
         auto* scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         web = WebView::create();
+        web->setAnchorPoint({0, 0});
         web->setContentSize({630, 935});
         scene->addChild(web);
         app.step();

@@ -41,6 +41,7 @@ struct WebViewTest : ::testing::Test {
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         web = WebView::create();
+        web->setAnchorPoint({0, 0});
         web->setContentSize({600, 400});
         web->setPosition(60, 400);
         scene->addChild(web, 100, 7);
@@ -117,6 +118,23 @@ TEST_F(WebViewTest, HtmlStringIsLaidOutAsTextAndBoxes) {
     web->setVisible(false);
     app.step();
     EXPECT_EQ(text("red"), nullptr);
+}
+
+TEST_F(WebViewTest, TakesThePlaceAndSizeOfACentredPlaceholder) {
+    auto* terms = WebView::create();
+    terms->setContentSize({630, 935});
+    terms->setPosition(360, 590);
+    scene->addChild(terms, 0, 100);
+    terms->loadHTMLString("<p>terms</p>");
+    app.step();
+    bool found = false;
+    for (const auto& command : app.lastFrame().commands)
+        if (const auto* q = std::get_if<engine::QuadCommand>(&command))
+            found = found || DrawListQuery::bounds(*q) == Rect(45, 122.5f, 630, 935);
+    EXPECT_TRUE(found) << "the page's background fills the placeholder's rectangle";
+    terms->removeFromParent();
+    app.step();
+    EXPECT_EQ(scene->getChildByTag(100), nullptr);
 }
 
 TEST_F(WebViewTest, OnlyHttpAndHttpsLinksAreOpened) {
