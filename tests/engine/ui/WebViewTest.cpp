@@ -220,4 +220,44 @@ TEST_F(WebViewTest, DragScrollsTheLongPageWithinItsEnds) {
     EXPECT_FLOAT_EQ(web->getScrollY(), 0) << "stops at the top";
 }
 
+TEST_F(WebViewTest, BrokenOrHostilePagesLayOutWithoutHarm) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<div>";
+    deep += "deep";
+    struct Case {
+        std::string html;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"<", {"<"}},  // as a browser shows it
+        {"<p><b><i>unclosed", {"unclosed"}},
+        {std::string("a\0b", 3), {"a"}},
+        {"\xff\xfe\x01 bytes", {}},
+        {deep, {"deep"}},
+        {"<table><tr><td>1<td>2</table>", {"1 2"}},
+        {"<p style=\"font-size:100000px\">x</p>", {"x"}},
+        {"<img src=\"x.png\" width=\"99999999\" height=\"99999999\"><p>after</p>", {"after"}},
+        {"<style>p{color:red}</style><link rel=\"stylesheet\" "
+         "href=\"http://127.0.0.1:1/x.css\"><p>styled</p>",
+         {"styled"}},
+        {"<iframe src=\"https://example.com\"></iframe><object data=\"x\"></object><p>ok</p>", {"ok"}},
+    };
+    for (const Case& c : cases) {
+        web->loadHTMLString(c.html);
+        app.step();
+        if (c.html.rfind("\xff", 0) == 0) {
+            EXPECT_LE(web->getLaidOutText().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(web->getLaidOutText(), c.lines) << c.html.substr(0, 40);
+    }
+    // A style sheet in the page applies; none is fetched for a link.
+    web->loadHTMLString("<style>p{color:#00ff00}</style><p>green</p>");
+    app.step();
+    ASSERT_NE(text("green"), nullptr);
+    EXPECT_EQ(text("green")->color, (engine::Color4B{0, 255, 0, 255}));
+}
+
 }  // namespace
