@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <unordered_map>
+
+#include "engine/render/Utf8.h"
 
 namespace engine {
 
@@ -75,7 +78,22 @@ struct Font {
     bool bold = false;
     unsigned decoration = 0;
     float ascent = 0;
+    float lineHeight = 0;
+    // Widths of runs: litehtml asks for each word several times, and a page repeats its words.
+    std::unordered_map<std::string, float> widths;
 };
+
+// A run as the renderers take it: valid UTF-8 without control characters.
+std::string printable(const char* text) {
+    std::string out = utf8::sanitize(text);
+    std::erase_if(out, [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+    return out;
+}
+
+constexpr std::size_t kMaxCachedWidths = 20000;
 
 }  // namespace
 
@@ -103,7 +121,7 @@ struct HtmlLayout::Impl final : litehtml::document_container {
         (void)mapped;
     }
 
-    const Font* font(litehtml::uint_ptr handle) const {
+    Font* font(litehtml::uint_ptr handle) {
         return handle >= 1 && handle <= fonts.size() ? &fonts[handle - 1] : nullptr;
     }
 
@@ -118,8 +136,9 @@ struct HtmlLayout::Impl final : litehtml::document_container {
         auto& service = FontService::getInstance();
         const TextLayout probe = service.layout("Ag", f.file, f.size);
         f.ascent = probe.ascent;
+        f.lineHeight = probe.lineHeight;
         if (fm) {
-            fm->height = static_cast<int>(std::lround(service.lineHeight(f.file, f.size)));
+            fm->height = static_cast<int>(std::lround(f.lineHeight));
             fm->ascent = static_cast<int>(std::lround(f.ascent));
             fm->descent = std::max(0, fm->height - fm->ascent);
             fm->x_height = fm->ascent / 2;
@@ -129,26 +148,36 @@ struct HtmlLayout::Impl final : litehtml::document_container {
         return fonts.size();
     }
     void delete_font(litehtml::uint_ptr) override {}
+    static float measure(Font& f, const std::string& text) {
+        if (auto it = f.widths.find(text); it != f.widths.end()) return it->second;
+        if (f.widths.size() >= kMaxCachedWidths) f.widths.clear();
+        const float width = FontService::getInstance().measureWidth(text, f.file, f.size);
+        f.widths.emplace(text, width);
+        return width;
+    }
     int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr handle) override {
-        const Font* f = font(handle);
+        Font* f = font(handle);
         if (!f || !text) return 0;
-        return static_cast<int>(std::lround(FontService::getInstance().measureWidth(text, f->file, f->size)));
+        return static_cast<int>(std::lround(measure(*f, printable(text))));
     }
     void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr handle,
                    litehtml::web_color color, const litehtml::position& pos) override {
-        const Font* f = font(handle);
+        Font* f = font(handle);
         if (!f || !text) return;
         HtmlItem item;
         item.kind = HtmlItem::Kind::Text;
-        item.text = text;
+        item.text = printable(text);
         item.color = toColor(color);
         item.fontFile = f->file;
         item.fontSize = f->size;
         item.bold = f->bold;
-        item.layout = FontService::getInstance().layout(item.text, f->file, f->size);
-        item.box = {static_cast<float>(pos.x), static_cast<float>(pos.y), item.layout.size.width,
-                    item.layout.size.height};
-        const float width = item.layout.size.width;
+        // One line, as FontService would lay it out, without asking it again.
+        const float width = measure(*f, item.text);
+        item.layout.lines.push_back({item.text, 0, width});
+        item.layout.size = {width, f->lineHeight};
+        item.layout.lineHeight = f->lineHeight;
+        item.layout.ascent = f->ascent;
+        item.box = {static_cast<float>(pos.x), static_cast<float>(pos.y), width, f->lineHeight};
         items.push_back(std::move(item));
         if (f->decoration & litehtml::font_decoration_underline)
             addBox({static_cast<float>(pos.x), pos.y + f->ascent + 2, width, 1}, toColor(color));
