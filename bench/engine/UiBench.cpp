@@ -50,6 +50,23 @@ void BM_WebViewOpensTermsPage(benchmark::State& state) {
 }
 BENCHMARK(BM_WebViewOpensTermsPage)->Unit(benchmark::kMillisecond);
 
+void BM_WebViewFrame(benchmark::State& state) {
+    testing::TestApp app;
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    WebView* web = WebView::create();
+    web->setContentSize({630, 935});
+    web->setPosition(360, 590);
+    scene->addChild(web);
+    web->loadHTMLString(termsPage());
+    app.step(2);
+    for (auto _ : state) {
+        web->setScrollY(web->getScrollY() >= web->getMaxScrollY() ? 0 : web->getScrollY() + 15);
+        app.step();
+    }
+}
+BENCHMARK(BM_WebViewFrame)->Unit(benchmark::kMicrosecond);
+
 struct Rows : TableViewDataSource {
     Size tableCellSizeForIndex(TableView*, long idx) override { return {720, idx == 0 ? 216.0f : 116.0f}; }
     long numberOfCellsInTableView(TableView*) override { return 1000; }
