@@ -113,9 +113,9 @@ struct HtmlLayout::Impl final : litehtml::document_container {
     Impl() {
         context.load_master_stylesheet(kBaseStyle);
         static const bool mapped = [] {
-            auto& fonts = FontService::getInstance();
-            if (readable(kRegularPath)) fonts.mapFont(kRegularFont, kRegularPath);
-            if (readable(kBoldPath)) fonts.mapFont(kBoldFont, kBoldPath);
+            auto& service = FontService::getInstance();
+            if (readable(kRegularPath)) service.mapFont(kRegularFont, kRegularPath);
+            if (readable(kBoldPath)) service.mapFont(kBoldFont, kBoldPath);
             return true;
         }();
         (void)mapped;
@@ -172,17 +172,17 @@ struct HtmlLayout::Impl final : litehtml::document_container {
         item.fontSize = f->size;
         item.bold = f->bold;
         // One line, as FontService would lay it out, without asking it again.
-        const float width = measure(*f, item.text);
-        item.layout.lines.push_back({item.text, 0, width});
-        item.layout.size = {width, f->lineHeight};
+        const float runWidth = measure(*f, item.text);
+        item.layout.lines.push_back({item.text, 0, runWidth});
+        item.layout.size = {runWidth, f->lineHeight};
         item.layout.lineHeight = f->lineHeight;
         item.layout.ascent = f->ascent;
-        item.box = {static_cast<float>(pos.x), static_cast<float>(pos.y), width, f->lineHeight};
+        item.box = {static_cast<float>(pos.x), static_cast<float>(pos.y), runWidth, f->lineHeight};
         items.push_back(std::move(item));
         if (f->decoration & litehtml::font_decoration_underline)
-            addBox({static_cast<float>(pos.x), pos.y + f->ascent + 2, width, 1}, toColor(color));
+            addBox({static_cast<float>(pos.x), pos.y + f->ascent + 2, runWidth, 1}, toColor(color));
         if (f->decoration & litehtml::font_decoration_linethrough)
-            addBox({static_cast<float>(pos.x), pos.y + f->ascent * 0.65f, width, 1}, toColor(color));
+            addBox({static_cast<float>(pos.x), pos.y + f->ascent * 0.65f, runWidth, 1}, toColor(color));
     }
     int pt_to_px(int pt) const override { return pt * 96 / 72; }
     int get_default_font_size() const override { return kDefaultFontSize; }

@@ -123,7 +123,7 @@ void TableView::layoutVisibleCells() {
 void TableView::placeCell(long idx) {
     RefPtr<TableViewCell> cell = mDataSource->tableCellAtIndex(this, idx);
     if (!cell) {
-        FW_LOGW("table view: no cell for row " + std::to_string(idx));
+        log(LogLevel::Warning, "table view: no cell for row " + std::to_string(idx));
         return;
     }
     // A data source may hand back a queued cell without dequeuing it, or one still showing elsewhere.

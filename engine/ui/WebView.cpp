@@ -126,7 +126,7 @@ void WebView::loadURL(const std::string& url) {
     showPage("");
     if (url.empty()) return;
     if (!isOpenableUrl(url)) {
-        FW_LOGW("web view: refused to load an address that is not http or https");
+        log(LogLevel::Warning, "web view: refused to load an address that is not http or https");
         return;
     }
     mLoading = true;
@@ -140,8 +140,8 @@ void WebView::loadURL(const std::string& url) {
         WebView* view = *alive;
         view->mLoading = false;
         if (!response->isSucceeded()) {
-            FW_LOGW("web view: could not load " + withoutQuery(url) + " (status " +
-                    std::to_string(response->getStatusCode()) + ")");
+            log(LogLevel::Warning, "web view: could not load " + withoutQuery(url) + " (status " +
+                                       std::to_string(response->getStatusCode()) + ")");
             return;
         }
         view->showPage(response->getBody());
@@ -200,7 +200,8 @@ void WebView::fetchImages() {
             if (!response->isSucceeded() || body.size() > kMaxImageBytes) return;
             std::optional<Image> image = Image::decode(body.data(), body.size());
             if (!image) {
-                FW_LOGW("web view: a picture of " + withoutQuery(url) + " could not be decoded");
+                log(LogLevel::Warning,
+                    "web view: a picture of " + withoutQuery(url) + " could not be decoded");
                 return;
             }
             WebView* view = *alive;
@@ -245,7 +246,7 @@ bool WebView::openLink(const std::string& href) {
     const std::string url = resolveLink(href);
     if (url.empty() || !isOpenableUrl(url)) {
         if (!url.empty() || href.empty() || href.front() != '#')
-            FW_LOGI("web view: a link that is not http or https was not opened");
+            log(LogLevel::Info, "web view: a link that is not http or https was not opened");
         return false;
     }
     HostBridge::getInstance().call(host::kOpenURL, {url});
@@ -259,7 +260,7 @@ Vec2 WebView::toPage(const Vec2& nodePoint) const {
 void WebView::visit(DrawContext& context, const AffineTransform& parentTransform) {
     if (!isVisible()) return;
     const Rect area =
-        drawclip::boundsOf(parentTransform * getNodeToParentTransform(), Rect({0, 0}, getContentSize()));
+        (parentTransform * getNodeToParentTransform()).applyToRect(Rect({0, 0}, getContentSize()));
     drawclip::visitClipped(context, area, getGlobalZOrder(),
                            [&](DrawContext& inner) { Node::visit(inner, parentTransform); });
 }

@@ -13,6 +13,7 @@
 #include "engine/testing/TestApp.h"
 #include "engine/ui/WebView.h"
 #include "tests/engine/net/NetTestSupport.h"
+#include "tests/support/TempDir.h"
 
 using engine::WebView;
 using engine::testing::TestApp;
@@ -21,18 +22,18 @@ namespace {
 
 // Pages fetched from the local server over loopback.
 struct WebViewLoadTest : ::testing::Test {
-    nettest::TempDir data;
+    fwtest::TempDir data{"fw-webview"};
     std::unique_ptr<devserver::DevServer> server;
     TestApp app;
     WebView* web = nullptr;
     std::vector<std::string> opened;
 
     void SetUp() override {
-        std::filesystem::create_directories(data.path() / "files" / "kiyaku");
-        std::ofstream(data.path() / "files" / "kiyaku" / "kiyaku.html")
+        std::filesystem::create_directories(data.dir() / "files" / "kiyaku");
+        std::ofstream(data.dir() / "files" / "kiyaku" / "kiyaku.html")
             << "<h1>利用規約</h1><p>第1条 <a href=\"privacy.html\">プライバシー</a></p>";
-        server = std::make_unique<devserver::DevServer>(
-            devserver::DevServer::Options{"127.0.0.1", 0, data.path()});
+        server =
+            std::make_unique<devserver::DevServer>(devserver::DevServer::Options{"127.0.0.1", 0, data.dir()});
         ASSERT_TRUE(server->start());
         engine::HostBridge::getInstance().registerHandler(
             engine::host::kOpenURL, [this](const engine::HostArgs& a) -> engine::HostResult {
@@ -64,7 +65,7 @@ TEST_F(WebViewLoadTest, PageByAddressIsFetchedAndItsLinksResolveAgainstIt) {
 TEST_F(WebViewLoadTest, PicturesAreFetchedOverHttpOnlyAndDrawnAtTheirSize) {
     const std::vector<std::uint8_t> pixels(20 * 10 * 4, 200);
     const std::vector<std::uint8_t> png = engine::Image::encodePng(20, 10, pixels.data());
-    std::ofstream(data.path() / "files" / "pic.png", std::ios::binary)
+    std::ofstream(data.dir() / "files" / "pic.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     const auto before = server->receivedRequests().size();
     web->loadHTMLString(
