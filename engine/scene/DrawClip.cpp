@@ -216,4 +216,17 @@ bool TouchClipArea::reachable(const Node* node, const Vec2& worldPoint) {
     return true;
 }
 
+bool TouchClipArea::shownWithAncestors(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+bool TouchClipArea::touchableAt(const Node* node, const Vec2& worldPoint) {
+    if (!shownWithAncestors(node)) return false;
+    const Vec2 p = node->convertToNodeSpace(worldPoint);
+    const Size s = node->getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height && reachable(node, worldPoint);
+}
+
 }  // namespace engine

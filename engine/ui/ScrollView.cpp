@@ -107,6 +107,7 @@ Vec2 ScrollView::clampOffset(const Vec2& offset) const {
 
 void ScrollView::applyOffset(const Vec2& offset) {
     mContainer->setPosition(offset);
+    onContentOffsetChanged();
     if (mDelegate) mDelegate->scrollViewDidScroll(this);
 }
 
