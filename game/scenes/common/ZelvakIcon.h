@@ -6,15 +6,13 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Events.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 class Action;
-class EventListenerTouchOneByOne;
-class Touch;
-class LabelBMFont;
-class LayerColor;
-class Sprite;
 }  // namespace engine
 
 namespace Fenwaro::Scenes {
@@ -62,11 +60,11 @@ public:
 
     // Shows another creature; false, and nothing changed, on a non-creature icon or for a creature
     // without a master record.
-    virtual bool updateIcon(int zelvakId);
+    bool updateIcon(int zelvakId);
     // Changes what the icon shows. The same type again changes nothing (true). Type 0 needs a known
     // creature (false otherwise, nothing changed); types 1-6 show their picture, type 6 by the rarity of
     // `zelvakId`.
-    virtual bool updateIconType(Type type, int zelvakId);
+    bool updateIconType(Type type, int zelvakId);
 
     Type getIconType() const { return mType; }
     int getZelvakId() const { return mZelvakId; }
