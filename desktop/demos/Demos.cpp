@@ -13,6 +13,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"resources", makeResourcesDemo},
     {"master-data", makeMasterDataDemo},
     {"layout", makeLayoutDemo},
+    {"icons", makeIconsDemo},
 };
 }  // namespace
 

@@ -24,5 +24,6 @@ void registerDialogStandIns();
 engine::Scene* makeResourcesDemo();
 engine::Scene* makeMasterDataDemo();
 engine::Scene* makeLayoutDemo();
+engine::Scene* makeIconsDemo();
 
 }  // namespace demos

@@ -22,6 +22,7 @@ namespace Element = Constants::Zelvak::Element;
 
 constexpr const char* kStatusFont = "fonts/zelvak_font_white_64.fnt";
 constexpr float kStatusScale = 0.35f;
+constexpr float kStatusFontSize = 64;
 constexpr engine::Color3B kMaxLevelColor{255, 255, 140};
 constexpr std::uint8_t kGlowPulseOpacity = 128;
 constexpr float kGlowPulseSeconds = 1.5f;
@@ -188,6 +189,8 @@ void ZelvakIcon::addStatusLabel(const std::string& text, const engine::Color3B& 
     removeStatusLabel();
     engine::LabelBMFont* label = engine::LabelBMFont::create(text, kStatusFont);
     if (!label) return;
+    // The font's glyphs are 64 points; a stand-in face drawn at that size keeps the label's size.
+    label->setFallbackFontSize(kStatusFontSize);
     label->setScale(kStatusScale);
     label->setPosition(kSize / 2, 0);
     label->setColor(color);
