@@ -1,7 +1,5 @@
 #include "game/scenes/common/ZelvakPictures.h"
 
-#include <cstddef>
-#include <cstdio>
 #include <string>
 
 #include "engine/render/TextureCache.h"
@@ -11,16 +9,6 @@
 #include "keltra/services/FileUtils.h"
 
 namespace Fenwaro::Scenes {
-
-namespace {
-
-std::string atlasPath(const char* format, int number) {
-    char path[128];
-    std::snprintf(path, sizeof path, format, number);
-    return path;
-}
-
-}  // namespace
 
 engine::Sprite* createZelvakSprite(int zelvakId) {
     const std::string path = DLResourcesPath::getZelvakTexturePath(zelvakId);
@@ -42,9 +30,11 @@ bool loadAllZelvakIconAtlas() {
     const auto& files = *Keltra::FileUtils::getInstance();
     bool loaded = false;
     for (int number = 1; number <= atlases; ++number) {
+        // Named by the first creature each atlas holds.
+        const int firstId = (number - 1) * 100 + 1;
         loaded = files.loadEncryptedTextureAtlasFromWD(
-            atlasPath(DLResourcesPath::getZelvakIconTextureAtlasImagePathBase(), number),
-            atlasPath(DLResourcesPath::getZelvakIconTextureAtlasPlistPathBase(), number), key);
+            DLResourcesPath::getZelvakIconTextureAtlasImagePath(firstId),
+            DLResourcesPath::getZelvakIconTextureAtlasPlistPath(firstId), key);
     }
     return loaded;
 }
