@@ -12,6 +12,7 @@
 #include "desktop/demos/Demos.h"
 #include "desktop/demos/StandInArt.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/GeneratedFrame.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
@@ -35,7 +36,7 @@ constexpr int kBoardTag = 100;
 
 // Soft-edged coverage of a disc of radius r (normalised units) at distance d.
 float disc(float d, float r, float soft = 0.04f) {
-    return std::clamp((r - d) / soft, 0.0f, 1.0f);
+    return engine::discCoverage(d, r, soft);
 }
 
 void addBoardPictures() {

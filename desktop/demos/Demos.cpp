@@ -18,6 +18,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"particles", makeParticleDemo},
     {"guide", makeGuideDemo},
     {"ui", makeUiDemo},
+    {"icons", makeIconsDemo},
 };
 // clang-format on
 }  // namespace

@@ -27,5 +27,6 @@ engine::Scene* makeLayoutDemo();
 engine::Scene* makeParticleDemo();
 engine::Scene* makeGuideDemo();
 engine::Scene* makeUiDemo();
+engine::Scene* makeIconsDemo();
 
 }  // namespace demos
