@@ -89,6 +89,7 @@ struct DevServer::Impl {
     int port = 0;
     SelfSignedCertificate certificate;
     std::unique_ptr<ResourceSite> resources;
+    std::unique_ptr<GameServer> game;
 
     mutable std::mutex mutex;
     std::condition_variable stopSignal;
@@ -188,6 +189,10 @@ DevServer::DevServer(Options options) : mImpl(std::make_unique<Impl>()) {
     mImpl->options = std::move(options);
     registerBuiltinRoutes(mImpl->router, mImpl->options.dataDir, *this);
     mImpl->api.registerRoutes(mImpl->router);
+    GameServer::Options game = mImpl->options.game;
+    if (game.dataDir.empty()) game.dataDir = mImpl->options.dataDir;
+    mImpl->game = std::make_unique<GameServer>(std::move(game));
+    mImpl->game->install(mImpl->api);
     mImpl->resources = std::make_unique<ResourceSite>(mImpl->options.dataDir, [this] { return baseUrl(); });
     mImpl->resources->registerRoutes(mImpl->router);
 }
@@ -286,6 +291,10 @@ GameAPI& DevServer::api() {
 
 ResourceSite& DevServer::resources() {
     return *mImpl->resources;
+}
+
+GameServer& DevServer::game() {
+    return *mImpl->game;
 }
 
 void DevServer::setHook(const std::string& path, Hook hook) {

@@ -182,7 +182,12 @@ void GameAPI::handle(const Request& request, Response& response) {
         answerError(response, 404, "このAPIはありません。");
         return;
     }
-    if (it->second.access == Access::Session && !mPlayers.hasSession(header.userId, header.sessionId)) {
+    if (auto fault = takeFault(path)) {
+        answerError(response, fault->status, fault->message);
+        return;
+    }
+    if (it->second.access == Access::Session && !mPlayers.hasSession(header.userId, header.sessionId) &&
+        !(mSessionCheck && mSessionCheck(header.userId, header.sessionId))) {
         answerError(response, 401, "セッションの有効期限が切れました。");
         return;
     }
@@ -195,6 +200,29 @@ void GameAPI::handle(const Request& request, Response& response) {
         return;
     }
     answer(response, reply);
+}
+
+void GameAPI::setSessionCheck(std::function<bool(int, const std::string&)> check) {
+    mSessionCheck = std::move(check);
+}
+
+void GameAPI::setFault(const std::string& path, int status, std::string message, int times) {
+    std::lock_guard lock(mMutex);
+    mFaults[path] = Fault{status, std::move(message), times};
+}
+
+void GameAPI::clearFaults() {
+    std::lock_guard lock(mMutex);
+    mFaults.clear();
+}
+
+std::optional<GameAPI::Fault> GameAPI::takeFault(const std::string& path) {
+    std::lock_guard lock(mMutex);
+    auto it = mFaults.find(path);
+    if (it == mFaults.end() || it->second.times == 0) return std::nullopt;
+    Fault fault = it->second;
+    if (it->second.times > 0) --it->second.times;
+    return fault;
 }
 
 std::vector<GameAPI::ReceivedCall> GameAPI::receivedCalls() const {

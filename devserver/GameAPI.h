@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
         mStatus = status;
         mErrorMessage = std::move(message);
     }
+    // Drops the data and sections set so far (their memory stays in the zone).
+    void clear() {
+        mData = msgpack::object();
+        mSections.clear();
+    }
     msgpack::zone& zone() { return mZone; }
     int status() const { return mStatus; }
 
@@ -86,6 +92,14 @@ public:
     void route(const std::string& path, Handler handler, Access access = Access::Session);
 
     PlayerStore& players() { return mPlayers; }
+    // A further source of valid sessions beside players(), e.g. a database of players.
+    void setSessionCheck(std::function<bool(int userId, const std::string& sessionId)> check);
+
+    // Answers the next `times` calls of `path` (-1: all) with this status and message, without running
+    // the endpoint, so the player's state stays as it was.
+    void setFault(const std::string& path, int status,
+                  std::string message = "サーバーでエラーが発生しました。", int times = -1);
+    void clearFaults();
 
     // The calls that decoded, in arrival order.
     std::vector<ReceivedCall> receivedCalls() const;
@@ -102,8 +116,17 @@ private:
         Access access;
     };
     std::map<std::string, Route> mRoutes;
+    struct Fault {
+        int status;
+        std::string message;
+        int times;
+    };
     PlayerStore mPlayers;
+    std::function<bool(int, const std::string&)> mSessionCheck;
     mutable std::mutex mMutex;
+    std::map<std::string, Fault> mFaults;
+
+    std::optional<Fault> takeFault(const std::string& path);
     std::vector<ReceivedCall> mReceived;
 };
 
