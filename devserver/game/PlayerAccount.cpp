@@ -61,6 +61,14 @@ std::optional<int> PlayerAccount::findByUuid(SQLite::Database& db, const std::st
     return q.getColumn(0).getInt();
 }
 
+PlayerAccount PlayerAccount::other(SQLite::Database& db, const GameMasterData& master, int userId,
+                                   std::int64_t now) {
+    SQLite::Statement q(db, "SELECT 1 FROM users WHERE id = ?");
+    q.bind(1, userId);
+    if (!q.executeStep()) refuse("ユーザーが見つかりません。");
+    return PlayerAccount(db, master, userId, now);
+}
+
 void PlayerAccount::save() {
     SQLite::Statement q(
         mDb,

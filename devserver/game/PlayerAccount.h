@@ -36,6 +36,9 @@ public:
     // Refuses (401) when there is no such player.
     PlayerAccount(SQLite::Database& db, const GameMasterData& master, int userId, std::int64_t now);
     static std::optional<int> findByUuid(SQLite::Database& db, const std::string& uuid);
+    // Another player the caller names: refused (400, never as a lost session) when unknown.
+    static PlayerAccount other(SQLite::Database& db, const GameMasterData& master, int userId,
+                               std::int64_t now);
 
     int id() const { return mId; }
     // Writes the scalar fields back.

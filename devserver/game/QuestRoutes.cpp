@@ -120,7 +120,7 @@ void questStage(GameServer::Context& c) {
                               [&](const PlayerAccount::Party& p) { return p.partyId == partyId; });
     if (party == parties.end() || party->boss < 0) refuse("パーティが正しくありません。");
     if (helperId == a.id()) refuse("助っ人が正しくありません。");
-    PlayerAccount helper(c.db, c.master, helperId, c.now);
+    const PlayerAccount helper = PlayerAccount::other(c.db, c.master, helperId, c.now);
     if (!helper.leader()) refuse("助っ人が正しくありません。");
     a.spendStamina(stage.requiredStamina);
     a.partyId = partyId;

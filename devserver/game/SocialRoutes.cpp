@@ -8,12 +8,10 @@ namespace devserver {
 
 namespace {
 
-// Another player named by the caller; refused (never as a lost session) when unknown or the caller.
+// Another player named by the caller; refused when unknown or the caller.
 PlayerAccount otherPlayer(const GameServer::Context& c, int callerId, int userId) {
-    SQLite::Statement q(c.db, "SELECT 1 FROM users WHERE id = ?");
-    q.bind(1, userId);
-    if (userId == callerId || !q.executeStep()) refuse("ユーザーが見つかりません。");
-    return PlayerAccount(c.db, c.master, userId, c.now);
+    if (userId == callerId) refuse("ユーザーが見つかりません。");
+    return PlayerAccount::other(c.db, c.master, userId, c.now);
 }
 
 void setFriends(SQLite::Database& db, int a, int b, bool friends) {
