@@ -17,7 +17,7 @@ PlayerAccount otherPlayer(const GameServer::Context& c, int callerId, int userId
 void setFriends(SQLite::Database& db, int a, int b, bool friends) {
     SQLite::Statement q(db, friends ? "INSERT OR IGNORE INTO friends VALUES (?, ?), (?, ?)"
                                     : "DELETE FROM friends WHERE (user_id = ? AND friend_id = ?) OR "
-                                      "(friend_id = ? AND user_id = ?)");
+                                      "(user_id = ? AND friend_id = ?)");
     q.bind(1, a);
     q.bind(2, b);
     q.bind(3, b);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "devserver/DevServer.h"
+#include "devserver/game/GameMasterData.h"
 #include "devserver/game/GameProtocol.h"
 
 namespace fwtest {
