@@ -107,6 +107,29 @@ void answerError(Response& response, int status, std::string message) {
 
 }  // namespace
 
+std::string packRequest(const ApiHeader& header, const msgpack::object& data) {
+    msgpack::sbuffer buffer;
+    Packer pk(buffer);
+    pk.pack_map(2);
+    packString(pk, "header");
+    pk.pack_map(4);
+    packString(pk, "user_id");
+    pk.pack(header.userId);
+    packString(pk, "session_id");
+    packString(pk, header.sessionId);
+    packString(pk, "app_version");
+    packString(pk, header.appVersion);
+    packString(pk, "device");
+    packString(pk, header.device);
+    packString(pk, "data");
+    if (data.type == msgpack::type::NIL) {
+        pk.pack_map(0);
+    } else {
+        packOld(pk, data);
+    }
+    return std::string(buffer.data(), buffer.size());
+}
+
 std::string ApiReply::pack() const {
     msgpack::sbuffer buffer;
     Packer pk(buffer);

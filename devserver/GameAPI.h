@@ -68,6 +68,10 @@ private:
     std::string mErrorMessage;
 };
 
+// A request envelope as the game packs it ({"header": {...}, "data": data or an empty map}, strings as
+// old-format raw), for tests and load runs that play the game's part.
+std::string packRequest(const ApiHeader& header, const msgpack::object& data);
+
 // The game server's side of the request envelope, under "/v1/": decodes each body (a MessagePack map
 // with `header` and `data`), checks the caller's session against the player store, runs the endpoint's
 // handler and answers in the envelope. A body that does not decode, or whose header is incomplete,

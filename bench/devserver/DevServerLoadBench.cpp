@@ -59,27 +59,12 @@ struct Player {
     std::vector<double> latencies;  // ms
 
     Answer call(const char* path, const msgpack::object& data) {
-        msgpack::sbuffer b;
-        msgpack::packer<msgpack::sbuffer> pk(b);
-        pk.pack_map(2);
-        pk.pack("header");
-        pk.pack_map(4);
-        pk.pack("user_id");
-        pk.pack(userId);
-        pk.pack("session_id");
-        pk.pack(session);
-        pk.pack("app_version");
-        pk.pack("1.0.0");
-        pk.pack("device");
-        pk.pack("OS(Android[12]), Bench, NetworkState(Wifi)");
-        pk.pack("data");
-        if (data.type == msgpack::type::NIL)
-            pk.pack_map(0);
-        else
-            pk.pack(data);
+        const std::string body = devserver::packRequest(
+            devserver::ApiHeader{userId, session, "1.0.0", "OS(Android[12]), Bench, NetworkState(Wifi)"},
+            data);
         const auto start = Clock::now();
-        auto result = http.Post((std::string("/v1/") + path).c_str(), b.data(), b.size(),
-                                "application/msgpack; charset=utf-8");
+        auto result =
+            http.Post((std::string("/v1/") + path).c_str(), body, "application/msgpack; charset=utf-8");
         latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         Answer a;
         if (!result) return a;

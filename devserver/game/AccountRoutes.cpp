@@ -72,40 +72,6 @@ void checkMigrationCode(const GameServer::Context& c, int userId, const std::str
         refuse("ユーザーIDまたは機種変更コードが正しくありません。");
 }
 
-msgpack::object dungeonStatuses(const PlayerAccount& a, msgpack::zone& zone) {
-    struct Dungeon {
-        bool special = false;
-        bool cleared = false;
-        std::vector<msgpack::object> stages;
-    };
-    std::map<int, Dungeon> dungeons;
-    SQLite::Statement q(
-        a.db(), "SELECT dungeon_id, stage_id, status FROM stages WHERE user_id = ? ORDER BY stage_id");
-    q.bind(1, a.id());
-    while (q.executeStep()) {
-        const int stageId = q.getColumn(1).getInt();
-        const int status = q.getColumn(2).getInt();
-        const auto* stage = a.master().stage(stageId);
-        Dungeon& d = dungeons[q.getColumn(0).getInt()];
-        d.special = stage && stage->special;
-        // Stages open one after another, so the dungeon is cleared with its last stage.
-        if (stage && stage->nextDungeonId != stage->dungeonId && status == 2) d.cleared = true;
-        d.stages.push_back(MsgMap(zone).setInt("id", stageId).setInt("status", status).object());
-    }
-    std::vector<msgpack::object> normal, special;
-    for (const auto& [id, d] : dungeons) {
-        auto entry = MsgMap(zone)
-                         .setInt("id", id)
-                         .setInt("status", d.cleared ? 2 : 1)
-                         .set("stages", makeArray(zone, d.stages));
-        (d.special ? special : normal).push_back(entry.object());
-    }
-    return MsgMap(zone)
-        .set("normal", makeArray(zone, normal))
-        .set("special", makeArray(zone, special))
-        .object();
-}
-
 msgpack::object friendList(const PlayerAccount& a, msgpack::zone& zone) {
     SQLite::Statement q(a.db(), "SELECT friend_id FROM friends WHERE user_id = ? ORDER BY friend_id");
     q.bind(1, a.id());
@@ -199,7 +165,7 @@ void userStatus(GameServer::Context& c) {
         .set("zelvak_discoveries", discoveryList(a, zone));
     MsgMap data(zone);
     data.set("user", user.object())
-        .set("dungeon_statuses", dungeonStatuses(a, zone))
+        .set("dungeon_statuses", a.dungeonStatuses(zone))
         .set("special_dungeons", fromJson(c.master.specialDungeons(), zone))
         .set("mails", mails(a, zone));
     for (const char* key : {"notifications", "login_bonus", "help_status", "maintenance_notifications"}) {

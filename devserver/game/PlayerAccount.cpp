@@ -315,19 +315,60 @@ msgpack::object PlayerAccount::creatureList(msgpack::zone& zone) const {
     return makeArray(zone, items);
 }
 
+msgpack::object PlayerAccount::partyMap(const Party& p, msgpack::zone& zone) {
+    return MsgMap(zone)
+        .setInt("party_id", p.partyId)
+        .setInt("boss_zelvak_id", p.boss)
+        .setInt("member_zelvak_id_1", p.members[0])
+        .setInt("member_zelvak_id_2", p.members[1])
+        .setInt("member_zelvak_id_3", p.members[2])
+        .setInt("member_zelvak_id_4", p.members[3])
+        .object();
+}
+
 msgpack::object PlayerAccount::partyList(msgpack::zone& zone) const {
     std::vector<msgpack::object> items;
-    for (const Party& p : parties()) {
-        items.push_back(MsgMap(zone)
-                            .setInt("party_id", p.partyId)
-                            .setInt("boss_zelvak_id", p.boss)
-                            .setInt("member_zelvak_id_1", p.members[0])
-                            .setInt("member_zelvak_id_2", p.members[1])
-                            .setInt("member_zelvak_id_3", p.members[2])
-                            .setInt("member_zelvak_id_4", p.members[3])
-                            .object());
-    }
+    for (const Party& p : parties())
+        items.push_back(partyMap(p, zone));
     return makeArray(zone, items);
+}
+
+msgpack::object PlayerAccount::dungeonStatus(int dungeonId, msgpack::zone& zone) const {
+    SQLite::Statement q(
+        mDb, "SELECT stage_id, status FROM stages WHERE user_id = ? AND dungeon_id = ? ORDER BY stage_id");
+    q.bind(1, mId);
+    q.bind(2, dungeonId);
+    std::vector<msgpack::object> stages;
+    bool cleared = false;
+    while (q.executeStep()) {
+        const int stageId = q.getColumn(0).getInt();
+        const int status = q.getColumn(1).getInt();
+        const auto* stage = mMaster.stage(stageId);
+        // Stages open one after another, so the dungeon is cleared with its last stage.
+        if (stage && stage->nextDungeonId != stage->dungeonId && status == 2) cleared = true;
+        stages.push_back(MsgMap(zone).setInt("id", stageId).setInt("status", status).object());
+    }
+    return MsgMap(zone)
+        .setInt("id", dungeonId)
+        .setInt("status", cleared ? 2 : 1)
+        .set("stages", makeArray(zone, stages))
+        .object();
+}
+
+msgpack::object PlayerAccount::dungeonStatuses(msgpack::zone& zone) const {
+    SQLite::Statement q(mDb,
+                        "SELECT dungeon_id, MIN(stage_id) FROM stages WHERE user_id = ? GROUP BY dungeon_id "
+                        "ORDER BY dungeon_id");
+    q.bind(1, mId);
+    std::vector<msgpack::object> normal, special;
+    while (q.executeStep()) {
+        const auto* stage = mMaster.stage(q.getColumn(1).getInt());
+        (stage && stage->special ? special : normal).push_back(dungeonStatus(q.getColumn(0).getInt(), zone));
+    }
+    return MsgMap(zone)
+        .set("normal", makeArray(zone, normal))
+        .set("special", makeArray(zone, special))
+        .object();
 }
 
 std::optional<msgpack::object> PlayerAccount::asFriend(bool isFriend, msgpack::zone& zone) const {

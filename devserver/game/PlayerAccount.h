@@ -89,7 +89,11 @@ public:
     msgpack::object userScalars(msgpack::zone& zone) const;
     static msgpack::object creatureMap(const Creature& creature, msgpack::zone& zone);
     msgpack::object creatureList(msgpack::zone& zone) const;
+    static msgpack::object partyMap(const Party& party, msgpack::zone& zone);
     msgpack::object partyList(msgpack::zone& zone) const;
+    // One dungeon's status with its stages, and all of them as {normal, special}.
+    msgpack::object dungeonStatus(int dungeonId, msgpack::zone& zone) const;
+    msgpack::object dungeonStatuses(msgpack::zone& zone) const;
     // This player as another player's friend or helper; nothing without a leader.
     std::optional<msgpack::object> asFriend(bool isFriend, msgpack::zone& zone) const;
     msgpack::object discoveryMap(int zelvakId, int status, msgpack::zone& zone) const;

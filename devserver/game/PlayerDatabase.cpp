@@ -61,7 +61,11 @@ PlayerDatabase::PlayerDatabase(const std::filesystem::path& file, const std::fil
     // Another request waits for the file rather than failing at once.
     mDb->setBusyTimeout(5000);
     mDb->exec("PRAGMA foreign_keys = ON");
-    if (name != ":memory:") mDb->exec("PRAGMA journal_mode = WAL");
+    // WAL with normal syncing: a crash loses at most the last answers, never the file.
+    if (name != ":memory:") {
+        mDb->exec("PRAGMA journal_mode = WAL");
+        mDb->exec("PRAGMA synchronous = NORMAL");
+    }
     SQLite::Transaction transaction(*mDb);
     mDb->exec(kSchema);
     const bool fresh = mDb->execAndGet("SELECT COUNT(*) FROM users").getInt() == 0;

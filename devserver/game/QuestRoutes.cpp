@@ -176,14 +176,7 @@ void questStage(GameServer::Context& c) {
                         .setInt("stage_challenge_id", challengeId)
                         .setInt("dungeon_id", dungeonId)
                         .setInt("stage_id", stageId)
-                        .set("zelvak_party", MsgMap(c.zone())
-                                                 .setInt("party_id", party->partyId)
-                                                 .setInt("boss_zelvak_id", party->boss)
-                                                 .setInt("member_zelvak_id_1", party->members[0])
-                                                 .setInt("member_zelvak_id_2", party->members[1])
-                                                 .setInt("member_zelvak_id_3", party->members[2])
-                                                 .setInt("member_zelvak_id_4", party->members[3])
-                                                 .object())
+                        .set("zelvak_party", PlayerAccount::partyMap(*party, c.zone()))
                         .setInt("helper_user_id", helperId)
                         .set("battles", makeArray(c.zone(), battles))
                         .object());
@@ -228,27 +221,6 @@ void setStageStatus(SQLite::Database& db, int userId, int dungeonId, int stageId
     q.bind(3, stageId);
     q.bind(4, status);
     q.exec();
-}
-
-msgpack::object dungeonStatus(const GameServer::Context& c, int userId, int dungeonId) {
-    SQLite::Statement q(
-        c.db, "SELECT stage_id, status FROM stages WHERE user_id = ? AND dungeon_id = ? ORDER BY stage_id");
-    q.bind(1, userId);
-    q.bind(2, dungeonId);
-    std::vector<msgpack::object> stages;
-    bool cleared = false;
-    while (q.executeStep()) {
-        const int stageId = q.getColumn(0).getInt();
-        const int status = q.getColumn(1).getInt();
-        const auto* stage = c.master.stage(stageId);
-        if (stage && stage->nextDungeonId != stage->dungeonId && status == 2) cleared = true;
-        stages.push_back(MsgMap(c.zone()).setInt("id", stageId).setInt("status", status).object());
-    }
-    return MsgMap(c.zone())
-        .setInt("id", dungeonId)
-        .setInt("status", cleared ? 2 : 1)
-        .set("stages", makeArray(c.zone(), stages))
-        .object();
 }
 
 void questResult(GameServer::Context& c) {
@@ -297,7 +269,7 @@ void questResult(GameServer::Context& c) {
         .set("add_zelvak_discoveries", makeArray(c.zone(), discoveries));
     c.reply.setData(MsgMap(c.zone())
                         .set("user", user.object())
-                        .set("add_dungeon_status", dungeonStatus(c, a.id(), quest.dungeonId))
+                        .set("add_dungeon_status", a.dungeonStatus(quest.dungeonId, c.zone()))
                         .setBool("is_first_clear", firstClear)
                         .object());
 }

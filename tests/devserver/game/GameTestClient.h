@@ -67,25 +67,9 @@ public:
     std::string session;
 
     GameAnswer call(const std::string& path, const msgpack::object& data = msgpack::object()) const {
-        msgpack::sbuffer b;
-        msgpack::packer<msgpack::sbuffer> pk(b);
-        pk.pack_map(2);
-        pk.pack("header");
-        pk.pack_map(4);
-        pk.pack("user_id");
-        pk.pack(userId);
-        pk.pack("session_id");
-        pk.pack(session);
-        pk.pack("app_version");
-        pk.pack("1.0.0");
-        pk.pack("device");
-        pk.pack("OS(Android[12]), Test, NetworkState(Wifi)");
-        pk.pack("data");
-        if (data.type == msgpack::type::NIL)
-            pk.pack_map(0);
-        else
-            pk.pack(data);
-        return post(path, std::string(b.data(), b.size()));
+        const devserver::ApiHeader header{userId, session, "1.0.0",
+                                          "OS(Android[12]), Test, NetworkState(Wifi)"};
+        return post(path, devserver::packRequest(header, data));
     }
 
     GameAnswer post(const std::string& path, const std::string& body) const {
