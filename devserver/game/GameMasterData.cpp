@@ -114,26 +114,49 @@ GameMasterData::GameMasterData(const std::filesystem::path& dataDir) {
               [](const PlayerLevel& a, const PlayerLevel& b) { return a.level < b.level; });
     if (mPlayerLevels.empty()) mPlayerLevels.push_back(PlayerLevel{});
 
-    // Stages in file order, each opening the next.
+    // Stages of normal dungeons in file order, each opening the next; weekday and special dungeons stand
+    // apart.
     Stage* previous = nullptr;
     auto addStages = [&](const rapidjson::Value& dungeons, bool special) {
-        for (const auto& dungeon : dungeons.GetArray()) {
-            if (!dungeon.IsObject()) continue;
-            const int dungeonId = intOf(dungeon, "id", -1);
-            for (const auto& row : arrayOf(dungeon, "stages").GetArray()) {
-                if (!row.IsObject() || intOf(row, "id", -1) < 0) continue;
-                Stage s{intOf(row, "id", -1),
-                        dungeonId,
-                        intOf(row, "required_stamina", 0),
-                        std::max(1, intOf(row, "battle_count", 1)),
+        for (const auto& row : dungeons.GetArray()) {
+            if (!row.IsObject()) continue;
+            Dungeon d;
+            d.id = intOf(row, "id", -1);
+            if (d.id < 0) continue;
+            d.category = special ? 1 : intOf(row, "category", 0);
+            d.playableWeekDay = special ? 7 : intOf(row, "playable_week_day", 7);
+            d.playableStart = parseW3CTime(stringOf(row, "playable_start_time"));
+            d.playableEnd = parseW3CTime(stringOf(row, "playable_end_time"));
+            const char* kinds[] = {"stamina", "drop", "exp"};
+            for (int kind = 0; kind < 3 && d.bonusKind == 3; ++kind) {
+                const std::string name = kinds[kind];
+                if (special) {
+                    const std::string start = stringOf(row, (name + "_bonus_start_time").c_str());
+                    if (start.empty()) continue;
+                    d.bonusKind = kind;
+                    d.bonusStart = parseW3CTime(start);
+                    d.bonusEnd = parseW3CTime(stringOf(row, (name + "_bonus_end_time").c_str()));
+                } else if (const int day = intOf(row, (name + "_bonus_week_day").c_str(), -1); day != -1) {
+                    d.bonusKind = kind;
+                    d.bonusWeekDay = day;
+                }
+            }
+            Dungeon& dungeon = mDungeons[d.id] = d;
+            for (const auto& stageRow : arrayOf(row, "stages").GetArray()) {
+                if (!stageRow.IsObject() || intOf(stageRow, "id", -1) < 0) continue;
+                dungeon.stageIds.push_back(intOf(stageRow, "id", -1));
+                Stage s{intOf(stageRow, "id", -1),
+                        d.id,
+                        intOf(stageRow, "required_stamina", 0),
+                        std::max(1, intOf(stageRow, "battle_count", 1)),
                         -1,
                         -1,
-                        special};
+                        d.category != 0};
                 Stage& added = mStages[s.id] = s;
-                if (special) continue;
+                if (d.category != 0) continue;
                 if (previous) {
                     previous->nextStageId = s.id;
-                    previous->nextDungeonId = dungeonId;
+                    previous->nextDungeonId = d.id;
                 } else {
                     mFirstStageId = s.id;
                 }
@@ -178,6 +201,37 @@ const GameMasterData::Creature* GameMasterData::creature(int id) const {
 const GameMasterData::Stage* GameMasterData::stage(int id) const {
     auto it = mStages.find(id);
     return it == mStages.end() ? nullptr : &it->second;
+}
+
+const GameMasterData::Dungeon* GameMasterData::dungeon(int id) const {
+    auto it = mDungeons.find(id);
+    return it == mDungeons.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+int weekDay(std::int64_t now) {
+    // 1970-01-01 was a Thursday.
+    return static_cast<int>(((now / 86400) % 7 + 4 + 7) % 7);
+}
+
+}  // namespace
+
+bool GameMasterData::playable(const Dungeon& d, std::int64_t now) const {
+    if (d.playableStart > 0 && now < d.playableStart) return false;
+    if (d.playableEnd > 0 && now > d.playableEnd) return false;
+    return d.category != 2 || d.playableWeekDay == 7 || d.playableWeekDay == weekDay(now);
+}
+
+bool GameMasterData::inBonus(const Dungeon& d, int kind, std::int64_t now) const {
+    if (d.bonusKind != kind) return false;
+    if (d.category == 1) return d.bonusStart < now && now < d.bonusEnd;
+    return d.bonusWeekDay == weekDay(now);
+}
+
+int GameMasterData::staminaCost(const Stage& stage, std::int64_t now) const {
+    const Dungeon* d = dungeon(stage.dungeonId);
+    return d && inBonus(*d, 0, now) ? stage.requiredStamina / 2 : stage.requiredStamina;
 }
 
 const GameMasterData::Gacha* GameMasterData::gacha(int id) const {

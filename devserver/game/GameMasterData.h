@@ -32,6 +32,16 @@ public:
         int hpMin = 1, hpMax = 1, attackMin = 1, attackMax = 1;
         bool delivered = true;
     };
+    struct Dungeon {
+        int id = -1;
+        int category = 0;                                 // 0 normal, 1 special, 2 weekday
+        int playableWeekDay = 7;                          // 0 Sunday .. 6 Saturday, 7 any
+        std::int64_t playableStart = 0, playableEnd = 0;  // 0: open
+        int bonusKind = 3;                                // 0 stamina, 1 drop, 2 experience, 3 none
+        int bonusWeekDay = 7;
+        std::int64_t bonusStart = 0, bonusEnd = 0;
+        std::vector<int> stageIds;
+    };
     struct Stage {
         int id = -1;
         int dungeonId = -1;
@@ -39,7 +49,7 @@ public:
         int battleCount = 1;
         int nextStageId = -1;    // in the same dungeon, or the first of the next; -1 after the last
         int nextDungeonId = -1;  // the dungeon of nextStageId
-        bool special = false;
+        bool openAlone = false;  // of a special or weekday dungeon: needs no earlier stage
     };
     struct PlayerLevel {
         int level = 1;
@@ -65,6 +75,13 @@ public:
 
     const Creature* creature(int id) const;
     const Stage* stage(int id) const;
+    const Dungeon* dungeon(int id) const;
+    // Whether the dungeon can be played now, and whether its bonus of that kind holds now. The weekdays are
+    // the server's (UTC).
+    bool playable(const Dungeon& dungeon, std::int64_t now) const;
+    bool inBonus(const Dungeon& dungeon, int kind, std::int64_t now) const;
+    // The stamina a stage costs now: halved in its dungeon's stamina bonus.
+    int staminaCost(const Stage& stage, std::int64_t now) const;
     const Gacha* gacha(int id) const;
     const Coupon* coupon(const std::string& code) const;
     // The level a creature of this master record has with this much experience, capped at its maximum.
@@ -87,6 +104,7 @@ private:
     std::map<std::pair<int, int>, std::int64_t> mCreatureLevelExp;  // (exp type, level) -> exp
     std::vector<PlayerLevel> mPlayerLevels;
     std::map<int, Stage> mStages;
+    std::map<int, Dungeon> mDungeons;
     int mFirstStageId = -1;
     std::map<int, Gacha> mGachas;
     std::map<std::string, Coupon> mCoupons;

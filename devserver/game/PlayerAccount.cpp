@@ -339,36 +339,57 @@ msgpack::object PlayerAccount::dungeonStatus(int dungeonId, msgpack::zone& zone)
     q.bind(1, mId);
     q.bind(2, dungeonId);
     std::vector<msgpack::object> stages;
-    bool cleared = false;
+    std::size_t cleared = 0;
+    bool played = false;
     while (q.executeStep()) {
-        const int stageId = q.getColumn(0).getInt();
         const int status = q.getColumn(1).getInt();
-        const auto* stage = mMaster.stage(stageId);
-        // Stages open one after another, so the dungeon is cleared with its last stage.
-        if (stage && stage->nextDungeonId != stage->dungeonId && status == 2) cleared = true;
-        stages.push_back(MsgMap(zone).setInt("id", stageId).setInt("status", status).object());
+        cleared += status == 2;
+        played = played || status > 0;
+        stages.push_back(
+            MsgMap(zone).setInt("id", q.getColumn(0).getInt()).setInt("status", status).object());
     }
+    // 0 new, 1 played, 2 every stage cleared.
+    const auto* dungeon = mMaster.dungeon(dungeonId);
+    const int status = dungeon && cleared == dungeon->stageIds.size() ? 2 : played ? 1 : 0;
     return MsgMap(zone)
         .setInt("id", dungeonId)
-        .setInt("status", cleared ? 2 : 1)
+        .setInt("status", status)
         .set("stages", makeArray(zone, stages))
         .object();
 }
 
 msgpack::object PlayerAccount::dungeonStatuses(msgpack::zone& zone) const {
-    SQLite::Statement q(mDb,
-                        "SELECT dungeon_id, MIN(stage_id) FROM stages WHERE user_id = ? GROUP BY dungeon_id "
-                        "ORDER BY dungeon_id");
+    SQLite::Statement q(mDb, "SELECT DISTINCT dungeon_id FROM stages WHERE user_id = ? ORDER BY dungeon_id");
     q.bind(1, mId);
     std::vector<msgpack::object> normal, special;
     while (q.executeStep()) {
-        const auto* stage = mMaster.stage(q.getColumn(1).getInt());
-        (stage && stage->special ? special : normal).push_back(dungeonStatus(q.getColumn(0).getInt(), zone));
+        const int dungeonId = q.getColumn(0).getInt();
+        const auto* dungeon = mMaster.dungeon(dungeonId);
+        (dungeon && dungeon->category == 1 ? special : normal).push_back(dungeonStatus(dungeonId, zone));
     }
     return MsgMap(zone)
         .set("normal", makeArray(zone, normal))
         .set("special", makeArray(zone, special))
         .object();
+}
+
+void PlayerAccount::setStageStatus(int dungeonId, int stageId, int status) {
+    // A stage's status only rises: 0 open, 1 played, 2 cleared.
+    SQLite::Statement q(mDb,
+                        "INSERT INTO stages VALUES (?, ?, ?, ?) ON CONFLICT (user_id, stage_id) "
+                        "DO UPDATE SET status = MAX(status, excluded.status)");
+    q.bind(1, mId);
+    q.bind(2, dungeonId);
+    q.bind(3, stageId);
+    q.bind(4, status);
+    q.exec();
+}
+
+int PlayerAccount::stageStatus(int stageId) const {
+    SQLite::Statement q(mDb, "SELECT status FROM stages WHERE user_id = ? AND stage_id = ?");
+    q.bind(1, mId);
+    q.bind(2, stageId);
+    return q.executeStep() ? q.getColumn(0).getInt() : -1;
 }
 
 std::optional<msgpack::object> PlayerAccount::asFriend(bool isFriend, msgpack::zone& zone) const {

@@ -94,6 +94,9 @@ public:
     // One dungeon's status with its stages, and all of them as {normal, special}.
     msgpack::object dungeonStatus(int dungeonId, msgpack::zone& zone) const;
     msgpack::object dungeonStatuses(msgpack::zone& zone) const;
+    void setStageStatus(int dungeonId, int stageId, int status);
+    // -1 when the stage was never opened.
+    int stageStatus(int stageId) const;
     // This player as another player's friend or helper; nothing without a leader.
     std::optional<msgpack::object> asFriend(bool isFriend, msgpack::zone& zone) const;
     msgpack::object discoveryMap(int zelvakId, int status, msgpack::zone& zone) const;

@@ -35,13 +35,10 @@ std::vector<int> splitIds(const std::string& text) {
 const GameMasterData::Stage& playableStage(const GameServer::Context& c, const PlayerAccount& a,
                                            int dungeonId, int stageId) {
     const auto* stage = c.master.stage(stageId);
-    if (!stage || stage->dungeonId != dungeonId) refuse("このステージはありません。");
-    if (!stage->special) {
-        SQLite::Statement q(c.db, "SELECT 1 FROM stages WHERE user_id = ? AND stage_id = ?");
-        q.bind(1, a.id());
-        q.bind(2, stageId);
-        if (!q.executeStep()) refuse("このステージはまだ遊べません。");
-    }
+    const auto* dungeon = c.master.dungeon(dungeonId);
+    if (!stage || !dungeon || stage->dungeonId != dungeonId) refuse("このステージはありません。");
+    if (!c.master.playable(*dungeon, c.now)) refuse("このダンジョンは今は遊べません。");
+    if (!stage->openAlone && a.stageStatus(stageId) < 0) refuse("このステージはまだ遊べません。");
     return *stage;
 }
 
@@ -77,6 +74,9 @@ std::vector<std::vector<Enemy>> makeWaves(const GameServer::Context& c, const Ga
     std::vector<std::vector<Enemy>> waves;
     if (pool.empty()) return waves;
     std::uniform_int_distribution<int> percent(0, 99);
+    const auto& dungeon = *c.master.dungeon(stage.dungeonId);
+    const int expScale = c.master.inBonus(dungeon, 2, c.now) ? 2 : 1;
+    const int dropPercent = c.master.inBonus(dungeon, 1, c.now) ? 60 : 30;
     for (int w = 0; w < stage.battleCount; ++w) {
         const bool boss = w == stage.battleCount - 1;
         const int count = boss ? 1 : 1 + (stage.id + w) % 3;
@@ -93,13 +93,13 @@ std::vector<std::vector<Enemy>> makeWaves(const GameServer::Context& c, const Ga
                 strength * 2,
                 1 + zelvakId % 3,
                 10 * strength,
-                5 * strength * scale,
+                5 * strength * scale * expScale,
                 0,
                 -1};
             const int roll = percent(c.rng);
-            if (boss || roll < 30)
+            if (boss || roll < dropPercent)
                 enemy.dropZelvakId = zelvakId;
-            else if (roll < 55)
+            else if (roll < dropPercent + 25)
                 enemy.dropMoney = 50 * strength;
             wave.push_back(enemy);
         }
@@ -122,7 +122,8 @@ void questStage(GameServer::Context& c) {
     if (helperId == a.id()) refuse("助っ人が正しくありません。");
     const PlayerAccount helper = PlayerAccount::other(c.db, c.master, helperId, c.now);
     if (!helper.leader()) refuse("助っ人が正しくありません。");
-    a.spendStamina(stage.requiredStamina);
+    a.spendStamina(c.master.staminaCost(stage, c.now));
+    a.setStageStatus(dungeonId, stageId, 1);
     a.partyId = partyId;
     a.save();
 
@@ -205,24 +206,6 @@ Challenge openChallenge(const GameServer::Context& c, int userId, int challengeI
                      splitIds(q.getColumn(6).getString())};
 }
 
-int stageStatus(SQLite::Database& db, int userId, int stageId) {
-    SQLite::Statement q(db, "SELECT status FROM stages WHERE user_id = ? AND stage_id = ?");
-    q.bind(1, userId);
-    q.bind(2, stageId);
-    return q.executeStep() ? q.getColumn(0).getInt() : 0;
-}
-
-void setStageStatus(SQLite::Database& db, int userId, int dungeonId, int stageId, int status) {
-    SQLite::Statement q(db,
-                        "INSERT INTO stages VALUES (?, ?, ?, ?) ON CONFLICT (user_id, stage_id) "
-                        "DO UPDATE SET status = MAX(status, excluded.status)");
-    q.bind(1, userId);
-    q.bind(2, dungeonId);
-    q.bind(3, stageId);
-    q.bind(4, status);
-    q.exec();
-}
-
 void questResult(GameServer::Context& c) {
     PlayerAccount a = c.account();
     const int challengeId = c.in.integer("stage_challenge_id");
@@ -252,13 +235,13 @@ void questResult(GameServer::Context& c) {
         }
         const bool helperIsFriend = a.isFriend(quest.helperId);
         a.friendPoint += helperIsFriend ? kFriendHelpPoints : kOtherHelpPoints;
-        firstClear = stageStatus(c.db, a.id(), quest.stageId) != 2;
-        setStageStatus(c.db, a.id(), quest.dungeonId, quest.stageId, 2);
+        firstClear = a.stageStatus(quest.stageId) != 2;
+        a.setStageStatus(quest.dungeonId, quest.stageId, 2);
         if (firstClear) {
             a.stones += 1;
             const auto* stage = c.master.stage(quest.stageId);
             if (stage && stage->nextStageId >= 0)
-                setStageStatus(c.db, a.id(), stage->nextDungeonId, stage->nextStageId, 1);
+                a.setStageStatus(stage->nextDungeonId, stage->nextStageId, 0);
         }
     }
     a.save();

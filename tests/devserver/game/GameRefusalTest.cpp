@@ -356,6 +356,41 @@ TEST_F(GameRefusalTest, StaminaIsSpentByStagesAndComesBackWithTime) {
     EXPECT_EQ(cont.integer("data/user/zelvak_stones"), 22);
 }
 
+TEST_F(GameRefusalTest, DungeonsOpenOnTheirDaysAndTermsAndChargeHalfInAStaminaBonus) {
+    GameTestClient client = player(2);
+    constexpr std::int64_t kDay = 86400;
+    struct Case {
+        const char* name;
+        std::int64_t at;
+        int dungeon, stage;
+        int cost;  // -1: refused
+    };
+    // In time order: stamina is read afresh before each.
+    const Case cases[] = {
+        {"a closed special dungeon", kStart - 300 * kDay, 1002, 100201, -1},
+        {"a special dungeon in its term", devserver::parseW3CTime("2026-01-10T00:00:00"), 1002, 100201, 10},
+        {"a normal dungeon on Sunday", kStart, 2, 202, 4},
+        {"a weekday dungeon on another day", kStart + kDay / 4, 7, 701, -1},
+        {"a weekday dungeon on its Monday, in its stamina bonus", kStart + kDay, 7, 701, 2},
+        {"a normal dungeon on its Wednesday stamina bonus", kStart + 3 * kDay, 2, 202, 2},
+    };
+    for (const Case& c : cases) {
+        mNow = c.at;
+        const long long before = client.call("user/status").integer("common_user_data/stamina");
+        GameAnswer a = client.call("quest/stage", map({{"dungeon_id", msgpack::object(c.dungeon)},
+                                                       {"stage_id", msgpack::object(c.stage)},
+                                                       {"party_id", msgpack::object(1)},
+                                                       {"helper_user_id", msgpack::object(3)}}));
+        if (c.cost < 0) {
+            EXPECT_EQ(a.http, 400) << c.name;
+            EXPECT_EQ(client.call("user/status").integer("common_user_data/stamina"), before) << c.name;
+        } else {
+            ASSERT_EQ(a.http, 200) << c.name << ": " << a.message;
+            EXPECT_EQ(a.integer("common_user_data/stamina"), before - c.cost) << c.name;
+        }
+    }
+}
+
 TEST_F(GameRefusalTest, AQuestResultPaysWhatTheServerDecidedNotWhatTheClientClaims) {
     GameTestClient client = player(2);
     GameAnswer stage = client.call("quest/stage", map({{"dungeon_id", msgpack::object(1)},
