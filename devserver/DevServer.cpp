@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -96,7 +97,7 @@ struct DevServer::Impl {
     bool stopping = false;
     bool running = false;
     std::map<std::string, Hook> hooks;
-    std::vector<ReceivedRequest> received;
+    std::deque<ReceivedRequest> received;  // the oldest dropped first, in constant time
 
     void handle(const httplib::Request& req, httplib::Response& res);
     std::optional<Hook> takeHook(const std::string& path);
@@ -128,7 +129,7 @@ void DevServer::Impl::handle(const httplib::Request& req, httplib::Response& res
     {
         std::lock_guard lock(mutex);
         // Bounded, since the stand-alone server may run for hours.
-        if (received.size() >= kMaxRecorded) received.erase(received.begin());
+        if (received.size() >= kMaxRecorded) received.pop_front();
         received.push_back(
             ReceivedRequest{request.method, request.path, request.query, request.headers, request.body});
     }
@@ -309,7 +310,7 @@ void DevServer::clearHooks() {
 
 std::vector<DevServer::ReceivedRequest> DevServer::receivedRequests() const {
     std::lock_guard lock(mImpl->mutex);
-    return mImpl->received;
+    return {mImpl->received.begin(), mImpl->received.end()};
 }
 
 std::vector<DevServer::ReceivedRequest> DevServer::receivedRequests(const std::string& path) const {

@@ -196,7 +196,7 @@ void GameAPI::handle(const Request& request, Response& response) {
     {
         std::lock_guard lock(mMutex);
         // Bounded, since the stand-alone server may run for hours.
-        if (mReceived.size() >= kMaxRecorded) mReceived.erase(mReceived.begin());
+        if (mReceived.size() >= kMaxRecorded) mReceived.pop_front();
         mReceived.push_back(std::move(received));
     }
 
@@ -250,7 +250,7 @@ std::optional<GameAPI::Fault> GameAPI::takeFault(const std::string& path) {
 
 std::vector<GameAPI::ReceivedCall> GameAPI::receivedCalls() const {
     std::lock_guard lock(mMutex);
-    return mReceived;
+    return {mReceived.begin(), mReceived.end()};
 }
 
 std::vector<GameAPI::ReceivedCall> GameAPI::receivedCalls(const std::string& path) const {

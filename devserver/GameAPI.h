@@ -2,6 +2,7 @@
 
 #include <msgpack.hpp>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -131,7 +132,7 @@ private:
     std::map<std::string, Fault> mFaults;
 
     std::optional<Fault> takeFault(const std::string& path);
-    std::vector<ReceivedCall> mReceived;
+    std::deque<ReceivedCall> mReceived;  // the oldest dropped first, in constant time
 };
 
 }  // namespace devserver

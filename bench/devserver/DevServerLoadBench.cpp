@@ -51,7 +51,11 @@ struct Answer {
 
 // One simulated player: its own connection, its account, and what its quests announced.
 struct Player {
-    explicit Player(int port) : http("127.0.0.1", port) { http.set_keep_alive(true); }
+    explicit Player(int port) : http("127.0.0.1", port) {
+        http.set_keep_alive(true);
+        // Headers and body go out as two writes; without this each waits for a delayed ACK.
+        http.set_tcp_nodelay(true);
+    }
     httplib::Client http;
     int userId = -1;
     std::string uuid, session;
