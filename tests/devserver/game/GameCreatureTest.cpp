@@ -153,5 +153,53 @@ TEST_F(GameCreatureTest, AFaultSwitchAnswersItsStatusOnceLeavesThePlayerAndTheNe
     }
 }
 
+TEST_F(GameCreatureTest, EveryEndpointAnswersItsFaultSwitchWithoutRunning) {
+    const char* paths[] = {"coupon/consume",
+                           "data_migration/confirm",
+                           "data_migration/issue",
+                           "data_migration/migrate",
+                           "friends/accept",
+                           "friends/available",
+                           "friends/delete",
+                           "friends/request",
+                           "friends/search",
+                           "gacha/free",
+                           "gacha/paid",
+                           "mail/delete",
+                           "mail/read",
+                           "party/define",
+                           "quest/continue",
+                           "quest/result",
+                           "quest/stage",
+                           "stone/friends",
+                           "stone/stamina",
+                           "stone/zelvak_box",
+                           "user/create",
+                           "user/login",
+                           "user/profile",
+                           "user/status",
+                           "zelvak/evolve",
+                           "zelvak/reinforce",
+                           "zelvak/sell"};
+    GameTestClient client = player(2);
+    auto state = [&] {
+        std::ostringstream out;
+        out << client.call("user/status").body->get();
+        return out.str();
+    };
+    for (int status : {401, 409, 503, 500}) {
+        for (const char* path : paths) {
+            const std::string before = state();
+            mServer->api().setFault(path, status, "テスト", 1);
+            GameAnswer failed = client.call(path);
+            EXPECT_EQ(failed.http, status) << path;
+            EXPECT_EQ(failed.message, "テスト") << path;
+            EXPECT_EQ(state(), before) << path;
+            // Used up: the next call reaches the endpoint (which answers, or refuses the empty data itself).
+            EXPECT_NE(client.call(path).message, "テスト") << path;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fwtest
