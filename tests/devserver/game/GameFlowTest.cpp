@@ -93,6 +93,10 @@ TEST_F(GameFlowTest, NewPlayerPlaysAQuestDrawsAndKeepsItAllAcrossARestart) {
                                          {"encount_zelvak_ids", devserver::makeArray(mZone, seen)}}));
     ASSERT_EQ(result.http, 200) << result.message;
     EXPECT_EQ(result.integer("data/user/exp"), exp);
+    // The stage's experience is enough for a level or two, which fills stamina to the new maximum.
+    EXPECT_GT(result.integer("data/user/level"), 1);
+    EXPECT_GT(result.integer("data/user/max_stamina"), status.integer("data/user/max_stamina"));
+    EXPECT_EQ(result.integer("common_user_data/stamina"), result.integer("data/user/max_stamina"));
     EXPECT_EQ(result.integer("data/user/money"), 1000 + money);
     EXPECT_EQ(result.size("data/user/add_user_zelvaks"), drops.size());
     EXPECT_TRUE(result.at("data/is_first_clear")->as<bool>());
