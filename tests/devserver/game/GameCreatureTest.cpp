@@ -94,6 +94,21 @@ TEST_F(GameCreatureTest, DrawsAddExactlyTheCountAndSpendTheirPrice) {
         400);
 }
 
+TEST_F(GameCreatureTest, DrawsFollowTheSeedSoARunCanBeReplayed) {
+    auto drawSix = [&] {
+        GameTestClient client = player(2);
+        GameAnswer a =
+            client.call("gacha/free", map({{"gacha_id", msgpack::object(1)}, {"count", msgpack::object(6)}}));
+        std::ostringstream out;
+        if (const msgpack::object* added = a.at("data/user/add_user_zelvaks")) out << *added;
+        return out.str();
+    };
+    const std::string first = drawSix();
+    ASSERT_NE(first, "");
+    startServer();  // a fresh server with the same seed and players
+    EXPECT_EQ(drawSix(), first);
+}
+
 TEST_F(GameCreatureTest, TheStoneShopSellsBoxAndFriendSlotsForAStoneEach) {
     GameTestClient client = player(2);
     GameAnswer box = client.call("stone/zelvak_box");
