@@ -47,6 +47,9 @@ CREATE TABLE IF NOT EXISTS challenges (
   id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, dungeon_id INTEGER NOT NULL,
   stage_id INTEGER NOT NULL, helper_id INTEGER NOT NULL, exp INTEGER NOT NULL, money INTEGER NOT NULL,
   drops TEXT NOT NULL, enemies TEXT NOT NULL, open INTEGER NOT NULL DEFAULT 1);
+CREATE INDEX IF NOT EXISTS challenges_by_user ON challenges (user_id, open);
+CREATE INDEX IF NOT EXISTS user_mails_by_user ON user_mails (user_id);
+CREATE INDEX IF NOT EXISTS operator_mails_by_user ON operator_mails (user_id);
 CREATE TABLE IF NOT EXISTS coupons_used (
   code TEXT NOT NULL, user_id INTEGER NOT NULL, PRIMARY KEY (code, user_id));
 CREATE TABLE IF NOT EXISTS migration_codes (

@@ -154,7 +154,7 @@ void questStage(GameServer::Context& c) {
         battles.push_back(MsgMap(c.zone()).set("enemies", makeArray(c.zone(), enemies)).object());
     }
     // A new quest gives up any the player left unfinished.
-    SQLite::Statement close(c.db, "UPDATE challenges SET open = 0 WHERE user_id = ?");
+    SQLite::Statement close(c.db, "UPDATE challenges SET open = 0 WHERE user_id = ? AND open = 1");
     close.bind(1, a.id());
     close.exec();
     SQLite::Statement insert(
