@@ -40,6 +40,25 @@ bool asInt(const msgpack::object& v, int& out) {
     return false;
 }
 
+// Well-formed UTF-8, without overlong forms or surrogates.
+bool validUtf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        std::uint32_t cp = n == 1 ? c : c & (0x7f >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d >> 6) != 2) return false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        i += n;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RequestFields::integer(const char* key) const {
@@ -61,6 +80,7 @@ std::string RequestFields::text(const char* key, std::size_t maxBytes) const {
     std::string out(v->via.str.ptr, v->via.str.size);
     for (unsigned char c : out)
         if (c < 0x20 || c == 0x7f) refuseBadField(key);
+    if (!validUtf8(out)) refuseBadField(key);
     return out;
 }
 

@@ -29,7 +29,7 @@ public:
 
     int integer(const char* key) const;
     bool boolean(const char* key) const;
-    // At most maxBytes bytes of UTF-8 without control characters.
+    // At most maxBytes bytes of well-formed UTF-8 without control characters.
     std::string text(const char* key, std::size_t maxBytes) const;
     std::vector<int> integers(const char* key, std::size_t maxCount) const;
     RequestFields map(const char* key) const;

@@ -97,6 +97,16 @@ TEST_F(GameRefusalTest, RefusedRequestsAnswerTheirStatusAndChangeNothing) {
              return map({{"name", str("a\nb")}, {"introduce", str("")}});
          },
          400},
+        {"name not UTF-8", "user/profile",
+         [&] {
+             return map({{"name", str("\xe3\x81")}, {"introduce", str("")}});
+         },
+         400},
+        {"name with an overlong slash", "user/profile",
+         [&] {
+             return map({{"name", str("\xc0\xaf")}, {"introduce", str("")}});
+         },
+         400},
         {"coupon as a number", "coupon/consume",
          [&] {
              return map({{"coupon", O(1234)}});

@@ -89,6 +89,19 @@ TEST_F(GameSocialTest, OperatorMailGivesItsGiftsOnTheFirstReadingOnly) {
     EXPECT_EQ(client.call("mail/read", map({{"mail_id", msgpack::object(2)}})).http, 400);
 }
 
+TEST_F(GameSocialTest, AProfileEditShowsToThePlayerAndItsFriends) {
+    GameTestClient client = player(2);
+    GameAnswer edited =
+        client.call("user/profile", map({{"name", str("ナカバ改")}, {"introduce", str("よろしく！")}}));
+    ASSERT_EQ(edited.http, 200) << edited.message;
+    EXPECT_EQ(edited.text("data/user/name"), "ナカバ改");
+    EXPECT_EQ(edited.text("data/user/introduce"), "よろしく！");
+    EXPECT_NE(edited.integer("common_user_data/stamina"), INT_MIN);
+    GameAnswer seen = player(3).call("friends/search", map({{"friend_user_id", msgpack::object(2)}}));
+    EXPECT_EQ(seen.text("data/user_friends/name"), "ナカバ改");
+    EXPECT_TRUE(seen.at("data/user_friends/is_friend")->as<bool>());
+}
+
 TEST_F(GameSocialTest, ASerialCodeRedeemsOncePerPlayer) {
     GameTestClient client = player(2);
     GameAnswer used = client.call("coupon/consume", map({{"coupon", str("WELCOME2026")}}));
