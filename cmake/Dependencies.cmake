@@ -7,6 +7,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
+# The local server's players.
+find_package(SQLiteCpp REQUIRED)
 
 # msgpack-c, header-only; used without Boost.
 find_path(MSGPACK_INCLUDE_DIR msgpack.hpp REQUIRED)

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -89,13 +90,14 @@ struct DevServer::Impl {
     int port = 0;
     SelfSignedCertificate certificate;
     std::unique_ptr<ResourceSite> resources;
+    std::unique_ptr<GameServer> game;
 
     mutable std::mutex mutex;
     std::condition_variable stopSignal;
     bool stopping = false;
     bool running = false;
     std::map<std::string, Hook> hooks;
-    std::vector<ReceivedRequest> received;
+    std::deque<ReceivedRequest> received;  // the oldest dropped first, in constant time
 
     void handle(const httplib::Request& req, httplib::Response& res);
     std::optional<Hook> takeHook(const std::string& path);
@@ -127,7 +129,7 @@ void DevServer::Impl::handle(const httplib::Request& req, httplib::Response& res
     {
         std::lock_guard lock(mutex);
         // Bounded, since the stand-alone server may run for hours.
-        if (received.size() >= kMaxRecorded) received.erase(received.begin());
+        if (received.size() >= kMaxRecorded) received.pop_front();
         received.push_back(
             ReceivedRequest{request.method, request.path, request.query, request.headers, request.body});
     }
@@ -188,6 +190,10 @@ DevServer::DevServer(Options options) : mImpl(std::make_unique<Impl>()) {
     mImpl->options = std::move(options);
     registerBuiltinRoutes(mImpl->router, mImpl->options.dataDir, *this);
     mImpl->api.registerRoutes(mImpl->router);
+    GameServer::Options game = mImpl->options.game;
+    if (game.dataDir.empty()) game.dataDir = mImpl->options.dataDir;
+    mImpl->game = std::make_unique<GameServer>(std::move(game));
+    mImpl->game->install(mImpl->api);
     mImpl->resources = std::make_unique<ResourceSite>(mImpl->options.dataDir, [this] { return baseUrl(); });
     mImpl->resources->registerRoutes(mImpl->router);
 }
@@ -288,6 +294,10 @@ ResourceSite& DevServer::resources() {
     return *mImpl->resources;
 }
 
+GameServer& DevServer::game() {
+    return *mImpl->game;
+}
+
 void DevServer::setHook(const std::string& path, Hook hook) {
     std::lock_guard lock(mImpl->mutex);
     mImpl->hooks[path] = std::move(hook);
@@ -300,7 +310,7 @@ void DevServer::clearHooks() {
 
 std::vector<DevServer::ReceivedRequest> DevServer::receivedRequests() const {
     std::lock_guard lock(mImpl->mutex);
-    return mImpl->received;
+    return {mImpl->received.begin(), mImpl->received.end()};
 }
 
 std::vector<DevServer::ReceivedRequest> DevServer::receivedRequests(const std::string& path) const {

@@ -10,6 +10,7 @@
 
 #include "devserver/GameAPI.h"
 #include "devserver/Router.h"
+#include "devserver/game/GameServer.h"
 
 namespace devserver {
 
@@ -17,10 +18,8 @@ class ResourceSite;
 
 // The local stand-in for the game and resource servers. Runs in-process in tests on an ephemeral
 // loopback port, or as the fenwaro-devserver program. Serves the files under <data dir>/files at
-// /files/..., answers game calls under /v1/ (api()), echoes requests under /echo/..., and can be told to
-// misbehave on any path.
-// /files/..., echoes requests under /echo/..., the resource side under /res/ (ResourceSite), and can be
-// told to misbehave on any path.
+// /files/..., answers game calls under /v1/ (api(), played by game()), echoes requests under /echo/...,
+// serves the resource side under /res/ (ResourceSite), and can be told to misbehave on any path.
 class DevServer {
 public:
     struct Options {
@@ -29,6 +28,9 @@ public:
         std::filesystem::path dataDir;
         // HTTPS with a fresh self-signed certificate for 127.0.0.1 and localhost.
         bool https = false;
+        // The game's endpoints under /v1/. Its data directory is dataDir unless given; its players are
+        // in memory unless a database file is given.
+        GameServer::Options game;
     };
 
     // How one path misbehaves. Applied in this order: delay, drop, the route's answer, status and body
@@ -76,6 +78,8 @@ public:
     GameAPI& api();
     // The resource list and files under /res/.
     ResourceSite& resources();
+    // The game itself, whose endpoints api() serves.
+    GameServer& game();
 
     void setHook(const std::string& path, Hook hook);
     void clearHooks();

@@ -107,6 +107,29 @@ void answerError(Response& response, int status, std::string message) {
 
 }  // namespace
 
+std::string packRequest(const ApiHeader& header, const msgpack::object& data) {
+    msgpack::sbuffer buffer;
+    Packer pk(buffer);
+    pk.pack_map(2);
+    packString(pk, "header");
+    pk.pack_map(4);
+    packString(pk, "user_id");
+    pk.pack(header.userId);
+    packString(pk, "session_id");
+    packString(pk, header.sessionId);
+    packString(pk, "app_version");
+    packString(pk, header.appVersion);
+    packString(pk, "device");
+    packString(pk, header.device);
+    packString(pk, "data");
+    if (data.type == msgpack::type::NIL) {
+        pk.pack_map(0);
+    } else {
+        packOld(pk, data);
+    }
+    return std::string(buffer.data(), buffer.size());
+}
+
 std::string ApiReply::pack() const {
     msgpack::sbuffer buffer;
     Packer pk(buffer);
@@ -173,7 +196,7 @@ void GameAPI::handle(const Request& request, Response& response) {
     {
         std::lock_guard lock(mMutex);
         // Bounded, since the stand-alone server may run for hours.
-        if (mReceived.size() >= kMaxRecorded) mReceived.erase(mReceived.begin());
+        if (mReceived.size() >= kMaxRecorded) mReceived.pop_front();
         mReceived.push_back(std::move(received));
     }
 
@@ -182,7 +205,12 @@ void GameAPI::handle(const Request& request, Response& response) {
         answerError(response, 404, "このAPIはありません。");
         return;
     }
-    if (it->second.access == Access::Session && !mPlayers.hasSession(header.userId, header.sessionId)) {
+    if (auto fault = takeFault(path)) {
+        answerError(response, fault->status, fault->message);
+        return;
+    }
+    if (it->second.access == Access::Session && !mPlayers.hasSession(header.userId, header.sessionId) &&
+        !(mSessionCheck && mSessionCheck(header.userId, header.sessionId))) {
         answerError(response, 401, "セッションの有効期限が切れました。");
         return;
     }
@@ -197,9 +225,32 @@ void GameAPI::handle(const Request& request, Response& response) {
     answer(response, reply);
 }
 
+void GameAPI::setSessionCheck(std::function<bool(int, const std::string&)> check) {
+    mSessionCheck = std::move(check);
+}
+
+void GameAPI::setFault(const std::string& path, int status, std::string message, int times) {
+    std::lock_guard lock(mMutex);
+    mFaults[path] = Fault{status, std::move(message), times};
+}
+
+void GameAPI::clearFaults() {
+    std::lock_guard lock(mMutex);
+    mFaults.clear();
+}
+
+std::optional<GameAPI::Fault> GameAPI::takeFault(const std::string& path) {
+    std::lock_guard lock(mMutex);
+    auto it = mFaults.find(path);
+    if (it == mFaults.end() || it->second.times == 0) return std::nullopt;
+    Fault fault = it->second;
+    if (it->second.times > 0) --it->second.times;
+    return fault;
+}
+
 std::vector<GameAPI::ReceivedCall> GameAPI::receivedCalls() const {
     std::lock_guard lock(mMutex);
-    return mReceived;
+    return {mReceived.begin(), mReceived.end()};
 }
 
 std::vector<GameAPI::ReceivedCall> GameAPI::receivedCalls(const std::string& path) const {

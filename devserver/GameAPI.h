@@ -2,10 +2,12 @@
 
 #include <msgpack.hpp>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,11 @@ public:
         mStatus = status;
         mErrorMessage = std::move(message);
     }
+    // Drops the data and sections set so far (their memory stays in the zone).
+    void clear() {
+        mData = msgpack::object();
+        mSections.clear();
+    }
     msgpack::zone& zone() { return mZone; }
     int status() const { return mStatus; }
 
@@ -61,6 +68,10 @@ private:
     int mStatus = 200;
     std::string mErrorMessage;
 };
+
+// A request envelope as the game packs it ({"header": {...}, "data": data or an empty map}, strings as
+// old-format raw), for tests and load runs that play the game's part.
+std::string packRequest(const ApiHeader& header, const msgpack::object& data);
 
 // The game server's side of the request envelope, under "/v1/": decodes each body (a MessagePack map
 // with `header` and `data`), checks the caller's session against the player store, runs the endpoint's
@@ -86,6 +97,14 @@ public:
     void route(const std::string& path, Handler handler, Access access = Access::Session);
 
     PlayerStore& players() { return mPlayers; }
+    // A further source of valid sessions beside players(), e.g. a database of players.
+    void setSessionCheck(std::function<bool(int userId, const std::string& sessionId)> check);
+
+    // Answers the next `times` calls of `path` (-1: all) with this status and message, without running
+    // the endpoint, so the player's state stays as it was.
+    void setFault(const std::string& path, int status,
+                  std::string message = "サーバーでエラーが発生しました。", int times = -1);
+    void clearFaults();
 
     // The calls that decoded, in arrival order.
     std::vector<ReceivedCall> receivedCalls() const;
@@ -102,9 +121,18 @@ private:
         Access access;
     };
     std::map<std::string, Route> mRoutes;
+    struct Fault {
+        int status;
+        std::string message;
+        int times;
+    };
     PlayerStore mPlayers;
+    std::function<bool(int, const std::string&)> mSessionCheck;
     mutable std::mutex mMutex;
-    std::vector<ReceivedCall> mReceived;
+    std::map<std::string, Fault> mFaults;
+
+    std::optional<Fault> takeFault(const std::string& path);
+    std::deque<ReceivedCall> mReceived;  // the oldest dropped first, in constant time
 };
 
 }  // namespace devserver

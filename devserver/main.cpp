@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "devserver/DevServer.h"
@@ -13,10 +14,12 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: fenwaro-devserver [--port N] [--data-dir DIR] [--https]\n"
+                 "usage: fenwaro-devserver [--port N] [--data-dir DIR] [--db FILE] [--https]\n"
                  "  --port N        TCP port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
                  "  --data-dir DIR  fixtures; files under DIR/files are served at /files/..., the\n"
                  "                  resource list and files (from DIR/master/*.json) under /res/\n"
+                 "  --db FILE       the players' SQLite database, kept between runs (default: in memory;\n"
+                 "                  a new file starts with the players of DIR/players.sql)\n"
                  "  --https         serve HTTPS with a fresh self-signed certificate, written to\n"
                  "                  DIR/devserver-ca.pem for FENWARO_CA_FILE\n");
 }
@@ -39,6 +42,8 @@ int main(int argc, char** argv) {
             options.port = static_cast<int>(port);
         } else if (arg == "--data-dir" && i + 1 < argc) {
             options.dataDir = argv[++i];
+        } else if (arg == "--db" && i + 1 < argc) {
+            options.game.database = argv[++i];
         } else if (arg == "--https") {
             options.https = true;
         } else {
@@ -54,7 +59,14 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    devserver::DevServer server(options);
+    std::unique_ptr<devserver::DevServer> created;
+    try {
+        created = std::make_unique<devserver::DevServer>(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fenwaro-devserver: cannot open the players' database: %s\n", e.what());
+        return 1;
+    }
+    devserver::DevServer& server = *created;
     if (!server.start()) {
         std::fprintf(stderr, "fenwaro-devserver: cannot listen on 127.0.0.1:%d\n", options.port);
         return 1;

@@ -11,7 +11,8 @@ cmake --build build/release -j "$(nproc)"
 server=build/release/devserver/fenwaro-devserver
 if [ -x "$server" ]; then
   port=${FENWARO_DEVSERVER_PORT:-18080}
-  "$server" --port "$port" --data-dir devserver/data &
+  # The players' database outlives each run, so an account and its progress survive a restart.
+  "$server" --port "$port" --data-dir devserver/data --db build/release/devserver-players.sqlite &
   server_pid=$!
   trap 'kill $server_pid 2>/dev/null || true' EXIT
   export FENWARO_API_URL="http://127.0.0.1:$port/v1/"
