@@ -86,7 +86,6 @@ TEST(MilliTimeTest, ReadsTheEngineClock) {
     EXPECT_EQ(Keltra::getMilliTime(), 1396355696123);
     clock.advance(0.5);
     EXPECT_EQ(Keltra::getMilliTime(), 1396355696623);
-    engine::setClock(nullptr);
 }
 
 // ---- text ----
