@@ -14,10 +14,7 @@ using Fenwaro::Data::UserFriendInfo;
 using Fenwaro::Data::Server::DataWriter;
 using Fenwaro::Data::Server::UserDataManager;
 using server_test::answer;
-
-const UserDataManager& mirror() {
-    return *UserDataManager::getInstance();
-}
+using server_test::mirror;
 
 // The list as (user id, friend flag, name) in order.
 using Row = std::tuple<int, bool, std::string>;

@@ -20,11 +20,8 @@ using Fenwaro::Data::Server::DataWriter;
 using Fenwaro::Data::Server::SPDungeonDataManager;
 using Fenwaro::Data::Server::UserDataManager;
 using server_test::answer;
+using server_test::mirror;
 namespace MailStatus = Fenwaro::Constants::MailStatus;
-
-const UserDataManager& mirror() {
-    return *UserDataManager::getInstance();
-}
 
 std::vector<std::pair<int, int>> dungeonStatuses() {
     std::vector<std::pair<int, int>> rows;

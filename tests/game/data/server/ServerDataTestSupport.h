@@ -7,6 +7,7 @@
 
 #include "engine/base/Value.h"
 #include "game/data/master/ZelvakDataManager.h"
+#include "game/data/server/UserDataManager.h"
 #include "tests/game/data/master/MasterDataTestSupport.h"
 
 namespace server_test {
@@ -39,6 +40,10 @@ inline engine::ValueMap answer(const std::string& json) {
     doc.Parse(json.c_str());
     EXPECT_FALSE(doc.HasParseError()) << json;
     return toValue(doc).asValueMap();
+}
+
+inline const Fenwaro::Data::Server::UserDataManager& mirror() {
+    return *Fenwaro::Data::Server::UserDataManager::getInstance();
 }
 
 // Fresh server-state managers and a creature master list: species 1 (HP 100-1000, attack 10-100,

@@ -14,10 +14,7 @@ using Fenwaro::Data::UserZelvakInfo;
 using Fenwaro::Data::Server::DataWriter;
 using Fenwaro::Data::Server::UserDataManager;
 using server_test::answer;
-
-const UserDataManager& mirror() {
-    return *UserDataManager::getInstance();
-}
+using server_test::mirror;
 
 std::vector<int> ownedIds() {
     std::vector<int> ids;
