@@ -6,7 +6,6 @@
 #include "engine/base/Log.h"
 #include "game/data/quest/InterruptionDataPath.h"
 #include "keltra/services/FileUtils.h"
-#include "keltra/services/MsgpackHelper.h"
 
 namespace Fenwaro::Data::InterruptionFile {
 
@@ -22,23 +21,6 @@ bool remove(const std::string& path) {
 bool saveBody(const std::string& path, const void* bytes, std::size_t length) {
     return Keltra::FileUtils::getInstance()->saveDataToFileWithBlowfish(
         path, InterruptionDataPath::getBFKey(), bytes, length);
-}
-
-bool decodeBody(const char* bytes, std::size_t length, engine::ValueMap& out) {
-    out.clear();
-    engine::Value value;
-    std::string error;
-    if (!Keltra::MsgpackHelper::decode(bytes, length, value, &error)) {
-        FW_LOGW("interruption data: body does not decode (" + error + ")");
-        return false;
-    }
-    if (value.getType() != engine::Value::Type::Map) {
-        FW_LOGW(std::string("interruption data: body is a ") + engine::valueTypeName(value.getType()) +
-                ", not a map");
-        return false;
-    }
-    out = std::move(value.asValueMap());
-    return true;
 }
 
 bool loadBody(const std::string& path, engine::ValueMap& out) {
