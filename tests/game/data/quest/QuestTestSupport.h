@@ -40,10 +40,7 @@ protected:
         engine::Files::getInstance().setWritablePath(mDir.path());
         engine::ProcessState::resetAll();
         writeMaster();
-        Fenwaro::Data::Server::DataWriter::updateUserZelvakData(ValueMap{
-            {"data",
-             ValueMap{{"user", ValueMap{{"user_zelvaks", ValueVector{owned(101, 1), owned(102, 2),
-                                                                     owned(103, 3), owned(107, 7)}}}}}}});
+        loadOwned();
         Fenwaro::Data::Server::DataWriter::updateUserFriendDataForFriendAvailable(helperListAnswer());
     }
     ~QuestDataTest() override {
@@ -51,6 +48,13 @@ protected:
         engine::Files::getInstance().setWritablePath({});
     }
 
+    // The player's creatures, as the user-status answer gives them.
+    static void loadOwned() {
+        Fenwaro::Data::Server::DataWriter::updateUserZelvakData(ValueMap{
+            {"data",
+             ValueMap{{"user", ValueMap{{"user_zelvaks", ValueVector{owned(101, 1), owned(102, 2),
+                                                                     owned(103, 3), owned(107, 7)}}}}}}});
+    }
     static Value owned(int userZelvakId, int zelvakId) {
         return ValueMap{{"user_zelvak_id", userZelvakId},
                         {"zelvak_id", zelvakId},
