@@ -12,8 +12,10 @@ endfunction()
 function(fw_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;DEPS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_compile_options(${T_NAME} PRIVATE ${FW_WARNING_FLAGS})
-  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The printers are included everywhere, so a failing comparison of engine values prints them.
+  target_compile_options(${T_NAME} PRIVATE ${FW_WARNING_FLAGS}
+    -include ${PROJECT_SOURCE_DIR}/tests/support/Printers.h)
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} fw_test_main GTest::gtest GTest::gmock)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_LABEL)
     set(T_LABEL unit)

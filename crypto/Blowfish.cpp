@@ -159,7 +159,8 @@ Blowfish::Blowfish() {
 
 bool Blowfish::SetKey(const void* key, std::size_t length) {
     if (key == nullptr || length == 0) {
-        FW_LOGE("Blowfish: an empty key was refused; the key schedule is unchanged");
+        engine::log(engine::LogLevel::Error,
+                    "Blowfish: an empty key was refused; the key schedule is unchanged");
         return false;
     }
     std::memcpy(mP, crypto_detail::kInitialP, sizeof mP);

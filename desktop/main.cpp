@@ -23,6 +23,8 @@
 #include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/WebView.h"
+#include "engine/ui/sdl/SdlTextInput.h"
 
 #ifndef FENWARO_DEFAULT_RES_DIR
 #define FENWARO_DEFAULT_RES_DIR "res"
@@ -138,9 +140,11 @@ void runWindow(const Options& o, engine::Renderer& renderer, GameApplication& ap
     long frames = 0;
     bool mouseDown = false;
     bool background = false;
+    engine::SdlTextInput textInput;
     while (!director->isEnded()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (textInput.handleEvent(e)) continue;
             auto* events = director->getEventDispatcher();
             using Phase = engine::EventDispatcher::TouchPhase;
             switch (e.type) {
@@ -162,9 +166,18 @@ void runWindow(const Options& o, engine::Renderer& renderer, GameApplication& ap
                         events->queueTouch(Phase::Ended, 0, toDesign(e.button.x, e.button.y));
                     }
                     break;
+                case SDL_MOUSEWHEEL: {
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                    engine::WebView::scrollWheelAt(toDesign(x, y), -40.0f * static_cast<float>(notches));
+                    break;
+                }
                 case SDL_KEYUP:
                     if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)
                         events->queueKeyReleased(engine::KeyCode::Back);
+                    if (e.key.keysym.sym == SDLK_SPACE) events->queueKeyReleased(engine::KeyCode::Space);
+                    if (e.key.keysym.sym == SDLK_RETURN) events->queueKeyReleased(engine::KeyCode::Enter);
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !background) {
@@ -218,7 +231,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         window = engine::SdlRenderer::createWindow("Fenwaro", options.width, options.height);
         if (!window) {
-            FW_LOGW("no window could be opened; running headless");
+            engine::log(engine::LogLevel::Warning, "no window could be opened; running headless");
             options.headless = true;
         }
     }

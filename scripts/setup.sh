@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-mplus
   libmsgpack-cxx-dev rapidjson-dev libcurl4-openssl-dev libssl-dev libpng-dev libjpeg-dev
-  libcpp-httplib-dev openssl
+  libcpp-httplib-dev openssl liblitehtml-dev
 )
 
 missing=()

@@ -159,9 +159,12 @@ int main(int argc, char** argv) {
     gFiles = &files;
     fwbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const double parse = reporter.time("BM_BareParse"); parse > 0)
+    if (const double parse = reporter.time("BM_BareParse"); parse > 0) {
         std::printf("load into the managers / bare parse: %.2f (goal <= 2)\n",
                     reporter.time("BM_LoadMasterData") / parse);
+        std::printf("  of which reading and decrypting / bare parse: %.2f\n",
+                    reporter.time("BM_ReadAndDecrypt") / parse);
+    }
     benchmark::Shutdown();
     return 0;
 }

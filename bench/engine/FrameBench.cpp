@@ -2,6 +2,7 @@
 // that all run actions.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/FrameCost.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Ease.h"
 #include "engine/core/Director.h"
@@ -46,12 +47,7 @@ void BM_Frame2000Nodes(benchmark::State& state) {
     app.step(2);
     for (auto _ : state)
         app.step();
-    // Seconds per frame, and the share of the 16.7 ms frame budget that it takes.
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["frame_time"] =
-        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["budget_share"] =
-        benchmark::Counter(frames * (1.0 / 60), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::reportFrameCost(state);
 }
 BENCHMARK(BM_Frame2000Nodes)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/demos/Demos.h"
+#include "desktop/demos/StandInArt.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -31,39 +32,6 @@ using Fenwaro::Scenes::Quest::PuzzleLayerListener;
 
 constexpr const char* kFont = "fonts/mplus-1c-heavy.ttf";
 constexpr int kBoardTag = 100;
-
-struct Rgba {
-    float r, g, b, a;
-};
-
-// Registers a generated picture under a frame name, unless real art already has that name.
-void addGeneratedFrame(const std::string& name, int w, int h,
-                       const std::function<Rgba(float, float)>& shade) {
-    auto& cache = engine::SpriteFrameCache::getInstance();
-    if (cache.getSpriteFrameByName(name)) return;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            // Normalised coordinates from the centre, y up.
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2 - 1;
-            const float v = 1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2;
-            const Rgba c = shade(u, v);
-            const std::size_t i = static_cast<std::size_t>((y * w + x) * 4);
-            const auto byte = [](float f) {
-                return static_cast<std::uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f);
-            };
-            pixels[i] = byte(c.r);
-            pixels[i + 1] = byte(c.g);
-            pixels[i + 2] = byte(c.b);
-            pixels[i + 3] = byte(c.a);
-        }
-    }
-    engine::Texture* texture = engine::Texture::createWithPixels(w, h, std::move(pixels), "demo:" + name);
-    if (!texture) return;
-    const engine::Size size(static_cast<float>(w), static_cast<float>(h));
-    cache.addSpriteFrame(
-        engine::SpriteFrame::create(texture, engine::Rect({0, 0}, size), false, {}, size, name), name);
-}
 
 // Soft-edged coverage of a disc of radius r (normalised units) at distance d.
 float disc(float d, float r, float soft = 0.04f) {

@@ -6,6 +6,8 @@ namespace demos {
 
 namespace {
 using Factory = engine::Scene* (*)();
+// One demo a line.
+// clang-format off
 const std::pair<const char*, Factory> kDemos[] = {
     {"dialogs", makeDialogDemo},
     {"board", makeBoardDemo},
@@ -13,7 +15,11 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"resources", makeResourcesDemo},
     {"master-data", makeMasterDataDemo},
     {"layout", makeLayoutDemo},
+    {"particles", makeParticleDemo},
+    {"guide", makeGuideDemo},
+    {"ui", makeUiDemo},
 };
+// clang-format on
 }  // namespace
 
 std::vector<std::string> names() {

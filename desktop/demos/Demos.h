@@ -24,5 +24,8 @@ void registerDialogStandIns();
 engine::Scene* makeResourcesDemo();
 engine::Scene* makeMasterDataDemo();
 engine::Scene* makeLayoutDemo();
+engine::Scene* makeParticleDemo();
+engine::Scene* makeGuideDemo();
+engine::Scene* makeUiDemo();
 
 }  // namespace demos

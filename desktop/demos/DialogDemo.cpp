@@ -81,18 +81,21 @@ engine::Scene* makeDialogDemo() {
     };
     showMessageDialog(scene, {win.width / 2, win.height * 0.7f}, "お知らせ",
                       "通信環境が良いところで再度お試しください。", [] {
-                          FW_LOGI("demo: OK");
-                          showAPIFailDialog(true, nullptr, [] { FW_LOGI("demo: failure dialog closed"); });
+                          engine::log(engine::LogLevel::Info, "demo: OK");
+                          showAPIFailDialog(true, nullptr, [] {
+                              engine::log(engine::LogLevel::Info, "demo: failure dialog closed");
+                          });
                       });
     showYesNoDialog(
         scene, {win.width / 2, win.height * 0.3f}, "確認", "タイトル画面に戻りますか？", "はい", "いいえ",
         [busyFor] {
-            FW_LOGI("demo: yes");
+            engine::log(engine::LogLevel::Info, "demo: yes");
             busyFor(2);
         },
         [] {
-            FW_LOGI("demo: no");
-            showNetworkDisconnectDialog([] { FW_LOGI("demo: network dialog closed"); });
+            engine::log(engine::LogLevel::Info, "demo: no");
+            showNetworkDisconnectDialog(
+                [] { engine::log(engine::LogLevel::Info, "demo: network dialog closed"); });
         },
         true, true);
     busyFor(2);

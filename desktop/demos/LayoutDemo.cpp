@@ -70,7 +70,7 @@ private:
             text += l + "\n";
         if (mPulses > 0) text += "パルス " + std::to_string(mPulses) + " 回";
         mStatus->setString(text);
-        FW_LOGI("layout demo: " + line);
+        engine::log(engine::LogLevel::Info, "layout demo: " + line);
     }
 
     engine::Label* mStatus = nullptr;  // a child

@@ -43,7 +43,7 @@ void seedMissingMasterFiles() {
         std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (text.empty()) continue;
         if (!store.saveDataToFileWithBlowfish(path, Paths::getDataFileBFKey(), text.data(), text.size()))
-            FW_LOGW("demo: cannot write " + path);
+            engine::log(engine::LogLevel::Warning, "demo: cannot write " + path);
     }
 }
 
@@ -60,13 +60,14 @@ std::string format(const char* pattern, auto... values) {
 engine::Scene* makeMasterDataDemo() {
     seedMissingMasterFiles();
     auto* zelvaks = Local::ZelvakDataManager::getInstance();
-    if (zelvaks->getZelvakCount() == 0 && !zelvaks->loadLocalData()) FW_LOGW("demo: no creature data");
+    if (zelvaks->getZelvakCount() == 0 && !zelvaks->loadLocalData())
+        engine::log(engine::LogLevel::Warning, "demo: no creature data");
     auto* skills = Local::SkillDataManager::getInstance();
-    if (!skills->loadLocalData()) FW_LOGW("demo: no skill data");
+    if (!skills->loadLocalData()) engine::log(engine::LogLevel::Warning, "demo: no skill data");
     auto* dungeons = Local::DungeonDataManager::getInstance();
-    if (!dungeons->loadLocalData()) FW_LOGW("demo: no dungeon data");
+    if (!dungeons->loadLocalData()) engine::log(engine::LogLevel::Warning, "demo: no dungeon data");
     auto* levels = Local::LevelDataManager::getInstance();
-    if (!levels->loadLocalData()) FW_LOGW("demo: no level data");
+    if (!levels->loadLocalData()) engine::log(engine::LogLevel::Warning, "demo: no level data");
 
     std::string text =
         format("モンスター %zu体 / スキル %zu / リーダースキル %zu\n", zelvaks->getZelvakCount(),

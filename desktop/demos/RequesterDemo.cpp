@@ -89,7 +89,7 @@ private:
     void finish(const std::string& outcome) {
         Platform::hideIndicator();
         mStatus->setString(API::URL::APIServerDomain() + kPath + "\n" + outcome);
-        FW_LOGI("demo: " + outcome);
+        engine::log(engine::LogLevel::Info, "demo: " + outcome);
     }
 
     engine::Label* mStatus = nullptr;

@@ -112,7 +112,7 @@ private:
 
     void say(const std::string& text) {
         mStatus->setString(text);
-        FW_LOGI("resources demo: " + text);
+        engine::log(engine::LogLevel::Info, "resources demo: " + text);
     }
 
     void showProgress(int done, int total) {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/base/ProcessState.h"
+
 namespace engine {
 
 namespace {
@@ -65,5 +67,12 @@ Clock& clock() {
 void setClock(Clock* c) {
     gClock = c ? c : &gRealClock;
 }
+
+namespace {
+void resetClock() {
+    setClock(nullptr);
+}
+ResetOnTestStart gReset{"Clock", &resetClock};
+}  // namespace
 
 }  // namespace engine

@@ -75,6 +75,20 @@ struct AffineTransform {
 
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
 
+    // The axis-aligned bounds of `r` once transformed (clip boxes, bounding boxes, what a test sees).
+    constexpr Rect applyToRect(const Rect& r) const {
+        const Vec2 corners[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
+                                 apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const Vec2& p : corners) {
+            x0 = p.x < x0 ? p.x : x0;
+            x1 = p.x > x1 ? p.x : x1;
+            y0 = p.y < y0 ? p.y : y0;
+            y1 = p.y > y1 ? p.y : y1;
+        }
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+
     // this applied after `inner`: result(p) = this(inner(p)).
     constexpr AffineTransform operator*(const AffineTransform& inner) const {
         return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,

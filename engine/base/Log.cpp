@@ -4,6 +4,8 @@
 #include <mutex>
 #include <set>
 
+#include "engine/base/ProcessState.h"
+
 namespace engine {
 
 namespace {
@@ -25,6 +27,15 @@ const char* levelName(LogLevel level) {
     }
     return "?";
 }
+
+// Lines that were logged once are logged again in the next test; the sink goes back to stderr.
+void resetLog() {
+    std::lock_guard lock(gMutex);
+    gOnceKeys.clear();
+    gSink = nullptr;
+    gMinimum = LogLevel::Info;
+}
+ResetOnTestStart gReset{"Log", &resetLog};
 }  // namespace
 
 void log(LogLevel level, std::string_view message) {

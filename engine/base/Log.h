@@ -8,9 +8,11 @@ namespace engine {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
-// Process-wide log. Never pass secrets (session ids, codes, keys) to it.
+// Process-wide log, the one way code logs: log(LogLevel::Warning, "..."), or logOnce for what may
+// repeat. Never pass secrets (session ids, codes, keys) to it.
 void log(LogLevel level, std::string_view message);
-// Logs once per distinct key for the life of the process (missing files, unknown frames).
+// Logs once per distinct key (missing files, unknown frames); the test world forgets the keys
+// between tests.
 void logOnce(LogLevel level, const std::string& key, std::string_view message);
 
 // Tests capture log lines; null restores the default sink (stderr).
@@ -19,8 +21,3 @@ void setLogSink(LogSink sink);
 void setMinimumLogLevel(LogLevel level);
 
 }  // namespace engine
-
-#define FW_LOGD(msg) ::engine::log(::engine::LogLevel::Debug, (msg))
-#define FW_LOGI(msg) ::engine::log(::engine::LogLevel::Info, (msg))
-#define FW_LOGW(msg) ::engine::log(::engine::LogLevel::Warning, (msg))
-#define FW_LOGE(msg) ::engine::log(::engine::LogLevel::Error, (msg))

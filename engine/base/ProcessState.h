@@ -6,8 +6,10 @@
 namespace engine {
 
 // Process-wide state (singletons, caches, guards) that a test can leave dirty. Each owner registers
-// how to return to a fresh start; the test app runs every reset before and after each test, in the
-// reverse order of registration, so later layers let go of earlier ones first.
+// how to return to a fresh start; the test world (engine/testing/TestWorld, begun by the test main)
+// and the test app run every reset before and after each test, in the reverse order of
+// registration. Registrations at static initialisation come in link order, so a reset must not
+// depend on another having run first.
 class ProcessState {
 public:
     // Registers once per name; a second call with the same name replaces the reset.

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <random>
 
+#include "engine/base/ProcessState.h"
+
 namespace engine {
 
 namespace {
@@ -24,6 +26,13 @@ std::uint32_t randomDeviceNext() {
 void setRandomDeviceSource(std::function<std::uint32_t()> s) {
     source() = std::move(s);
 }
+
+namespace {
+void resetRandom() {
+    setRandomDeviceSource({});
+}
+ResetOnTestStart gReset{"RandomDevice", &resetRandom};
+}  // namespace
 
 void secureRandomBytes(void* buffer, std::size_t length) {
     auto* out = static_cast<unsigned char*>(buffer);

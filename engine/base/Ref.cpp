@@ -3,6 +3,8 @@
 #include <atomic>
 #include <vector>
 
+#include "engine/base/ProcessState.h"
+
 namespace engine {
 
 namespace {
@@ -34,6 +36,13 @@ AutoreleasePool& AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
     return pool;
 }
+
+namespace {
+void drainPool() {
+    AutoreleasePool::getInstance().drain();
+}
+ResetOnTestStart gReset{"AutoreleasePool", &drainPool};
+}  // namespace
 
 void AutoreleasePool::add(Ref* object) {
     pending().push_back(object);

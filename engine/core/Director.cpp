@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include "engine/base/ProcessState.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Transition.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +11,13 @@ Director* Director::getInstance() {
     static Director* director = new Director();  // lives for the process
     return director;
 }
+
+namespace {
+void resetDirector() {
+    Director::getInstance()->reset();
+}
+ResetOnTestStart gReset{"Director", &resetDirector};
+}  // namespace
 
 Size Director::getWinSize() const {
     return mView ? mView->getDesignResolutionSize() : Size(720, 1280);

@@ -1,5 +1,8 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include "engine/base/Guarded.h"
+#include "engine/base/ProcessState.h"
+
 namespace engine {
 
 MainThreadQueue& MainThreadQueue::getInstance() {
@@ -7,19 +10,32 @@ MainThreadQueue& MainThreadQueue::getInstance() {
     return queue;
 }
 
-void MainThreadQueue::post(std::function<void()> work) {
+void MainThreadQueue::clear() {
     std::lock_guard lock(mMutex);
-    mPending.push_back(std::move(work));
+    mPending.clear();
+}
+
+namespace {
+// Work posted for a finished test (a late HTTP completion) must not run in the next one.
+void resetQueue() {
+    MainThreadQueue::getInstance().clear();
+}
+ResetOnTestStart gReset{"MainThreadQueue", &resetQueue};
+}  // namespace
+
+void MainThreadQueue::post(std::function<void()> work, std::string origin) {
+    std::lock_guard lock(mMutex);
+    mPending.push_back({std::move(work), std::move(origin)});
 }
 
 std::size_t MainThreadQueue::runPending() {
-    std::vector<std::function<void()>> batch;
+    std::vector<Work> batch;
     {
         std::lock_guard lock(mMutex);
         batch.swap(mPending);
     }
     for (auto& work : batch)
-        work();
+        runGuarded(work.run, [&] { return work.origin; });
     return batch.size();
 }
 

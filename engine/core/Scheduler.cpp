@@ -1,7 +1,9 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/base/Guarded.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -112,6 +114,14 @@ bool Scheduler::runnable(const Entry& e) const {
     return true;
 }
 
+namespace {
+// Which callback threw: its kind and the node it belongs to, by name and tag.
+std::string describe(const std::string& what, const Node* node) {
+    if (!node) return what;
+    return what + " of node \"" + node->getName() + "\" (tag " + std::to_string(node->getTag()) + ")";
+}
+}  // namespace
+
 void Scheduler::compact(std::vector<Entry>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.dead; }), list.end());
 }
@@ -124,7 +134,8 @@ void Scheduler::update(double dt, std::uint64_t frame) {
         if (!runnable(mUpdates[i])) continue;
         RefPtr<Node> keep(mUpdates[i].node);
         Callback cb = mUpdates[i].callback;  // the entry may move if the list grows
-        cb(static_cast<float>(dt));
+        runGuarded([&] { cb(static_cast<float>(dt)); },
+                   [&] { return describe("scheduled update", keep.get()); });
     }
     for (std::size_t i = 0; i < mTimers.size(); ++i) {
         if (!runnable(mTimers[i])) continue;
@@ -145,7 +156,9 @@ void Scheduler::update(double dt, std::uint64_t frame) {
         if (e.repeatsLeft > 0) --e.repeatsLeft;
         if (last) e.dead = true;
         Callback cb = e.callback;
-        cb(static_cast<float>(fired));
+        // Entries are only appended while the loop runs, so index i still names this one afterwards.
+        runGuarded([&] { cb(static_cast<float>(fired)); },
+                   [&] { return describe("timer \"" + mTimers[i].key + "\"", keep.get()); });
     }
     --mIterating;
     compact(mTimers);

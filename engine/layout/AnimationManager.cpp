@@ -71,11 +71,11 @@ const std::string& AnimationManager::getRunningSequenceName() const {
 bool AnimationManager::runAnimationsForSequenceNamed(const std::string& name) {
     const int index = find(name);
     if (index < 0) {
-        FW_LOGE("layout animation: no sequence named '" + name + "'");
+        log(LogLevel::Error, "layout animation: no sequence named '" + name + "'");
         return false;
     }
     if (!mRoot) {
-        FW_LOGE("layout animation: sequence '" + name + "' has no root node to run on");
+        log(LogLevel::Error, "layout animation: sequence '" + name + "' has no root node to run on");
         return false;
     }
     ++mRunId;

@@ -121,7 +121,7 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& file, Ref* owner) {
     const std::string path = pathForLayout(file);
     const std::optional<std::string> text = Files::getInstance().readString(path);
     if (!text) {
-        FW_LOGE("layout '" + path + "': cannot be read");
+        log(LogLevel::Error, "layout '" + path + "': cannot be read");
         return nullptr;
     }
     return readNodeGraphFromString(*text, path, owner);
@@ -132,7 +132,7 @@ Node* LayoutReader::readNodeGraphFromString(std::string_view json, const std::st
     ReadErrors errors;
     errors.source = sourceName;
     auto refuse = [&]() -> Node* {
-        FW_LOGE("layout '" + sourceName + "' refused: " + errors.first);
+        log(LogLevel::Error, "layout '" + sourceName + "' refused: " + errors.first);
         return nullptr;
     };
 
@@ -183,7 +183,7 @@ Node* LayoutReader::readNodeGraphFromString(std::string_view json, const std::st
     // From here on nothing fails: the owner and the nodes may be told.
     for (const auto& [name, node] : context.members) {
         if (!context.assignMember(name, node))
-            FW_LOGW("layout '" + sourceName + "': nobody takes the member '" + name + "'");
+            log(LogLevel::Warning, "layout '" + sourceName + "': nobody takes the member '" + name + "'");
     }
     for (const auto& [node, loader] : context.loaded) {
         if (auto* listener = dynamic_cast<NodeLoaderListener*>(node)) listener->onNodeLoaded(node, loader);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/MainThreadQueue.h"
 
 namespace engine {
@@ -61,12 +62,6 @@ struct Transfer {
     std::size_t inFlightCap = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
-
-// Logs show where a request went, not what it carried: the query may hold identifiers.
-std::string urlForLog(const std::string& url) {
-    auto cut = url.find_first_of("?#");
-    return cut == std::string::npos ? url : url.substr(0, cut);
-}
 
 const char* methodName(HttpRequest::Method method) {
     return method == HttpRequest::Method::Post ? "POST" : "GET";
@@ -223,17 +218,21 @@ void HttpClient::Impl::start() {
 }
 
 void HttpClient::Impl::deliver(std::shared_ptr<HttpResponse> response) {
-    MainThreadQueue::getInstance().post([life = life, response = std::move(response)] {
-        HttpClient* client = life->client.load();
-        if (!client) return;
-        const HttpRequest* request = response->getRequest();
-        if (request && request->getCallback()) request->getCallback()(client, response.get());
-    });
+    std::string origin = "HTTP completion of " +
+                         (response->getRequest() ? response->getRequest()->getUrlForLog() : std::string());
+    MainThreadQueue::getInstance().post(
+        [life = life, response = std::move(response)] {
+            HttpClient* client = life->client.load();
+            if (!client) return;
+            const HttpRequest* request = response->getRequest();
+            if (request && request->getCallback()) request->getCallback()(client, response.get());
+        },
+        std::move(origin));
 }
 
 void HttpClient::Impl::fail(std::shared_ptr<HttpRequest> request, std::string error) {
     log(LogLevel::Info, std::string("HTTP ") + methodName(request->getMethod()) + " " +
-                            urlForLog(request->getUrl()) + " failed: " + error);
+                            request->getUrlForLog() + " failed: " + error);
     deliver(std::make_shared<HttpResponse>(std::move(request), false, 0, std::string(), std::move(error)));
 }
 
@@ -357,7 +356,7 @@ void HttpClient::Impl::finishTransfer(std::unique_ptr<Transfer> t, CURLcode resu
     }
     if (!succeeded) {
         log(LogLevel::Info, std::string("HTTP ") + methodName(t->request->getMethod()) + " " +
-                                urlForLog(t->request->getUrl()) + " failed: " + error);
+                                t->request->getUrlForLog() + " failed: " + error);
     }
     deliver(std::make_shared<HttpResponse>(std::move(t->request), succeeded, status, std::move(t->body),
                                            std::move(error)));
@@ -425,6 +424,11 @@ HttpClient* HttpClient::getInstance() {
 void HttpClient::destroyInstance() {
     delete std::exchange(gInstance, nullptr);
 }
+
+namespace {
+// The worker stops and the next user gets a client with the writable directory of its own test.
+ResetOnTestStart gReset{"HttpClient", &HttpClient::destroyInstance};
+}  // namespace
 
 HttpClient::HttpClient() : HttpClient(Options::fromEnvironment()) {}
 

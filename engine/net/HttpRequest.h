@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,6 +23,12 @@ public:
 
     void setUrl(std::string url) { mUrl = std::move(url); }
     const std::string& getUrl() const { return mUrl; }
+    // The form of a URL that logs show: where a request went, not what it carried (the query and
+    // fragment may hold identifiers).
+    static std::string urlForLog(std::string_view url) {
+        return std::string(url.substr(0, std::min(url.find_first_of("?#"), url.size())));
+    }
+    std::string getUrlForLog() const { return urlForLog(mUrl); }
 
     void setMethod(Method method) { mMethod = method; }
     Method getMethod() const { return mMethod; }

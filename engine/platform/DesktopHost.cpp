@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Random.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/storage/SettingsStore.h"
@@ -233,5 +234,9 @@ void resetDesktopHostRecord() {
     std::lock_guard lock(gRecordMutex);
     gRecord = {};
 }
+
+namespace {
+ResetOnTestStart gReset{"DesktopHostRecord", &resetDesktopHostRecord};
+}  // namespace
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 
 namespace engine {
 
@@ -73,6 +74,13 @@ HostBridge& HostBridge::getInstance() {
     static HostBridge instance;
     return instance;
 }
+
+namespace {
+void resetHostBridge() {
+    HostBridge::getInstance().clear();
+}
+ResetOnTestStart gReset{"HostBridge", &resetHostBridge};
+}  // namespace
 
 void HostBridge::registerHandler(std::string_view className, std::string_view method,
                                  std::string_view signature, Handler handler) {

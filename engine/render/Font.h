@@ -42,6 +42,8 @@ public:
     // Path of the face that a game font name resolves to.
     std::string resolveFontPath(const std::string& fontFile) const;
     void mapFont(const std::string& gameName, const std::string& path);
+    // Forgets every mapping and cached layout.
+    void clear();
 
 private:
     FontService();

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/render/TtfFontCache.h"
 #include "engine/render/Utf8.h"
 #include "engine/storage/Files.h"
@@ -115,7 +116,7 @@ struct FontService::Impl {
                 break;
             }
         }
-        if (defaultFace.empty()) FW_LOGE("no usable font face found; text uses fixed advances");
+        if (defaultFace.empty()) log(LogLevel::Error, "no usable font face found; text uses fixed advances");
     }
 
     std::string resolve(const std::string& fontFile) {
@@ -162,6 +163,21 @@ std::string FontService::resolveFontPath(const std::string& fontFile) const {
     std::lock_guard lock(mImpl->mutex);
     return mImpl->resolve(fontFile);
 }
+
+void FontService::clear() {
+    std::lock_guard lock(mImpl->mutex);
+    mImpl->mapped.clear();
+    mImpl->resolved.clear();
+    mImpl->layouts.clear();
+}
+
+namespace {
+// Lookups depend on the resource roots, which each test sets for itself.
+void resetFontService() {
+    FontService::getInstance().clear();
+}
+ResetOnTestStart gReset{"FontService", &resetFontService};
+}  // namespace
 
 void FontService::mapFont(const std::string& gameName, const std::string& path) {
     std::lock_guard lock(mImpl->mutex);

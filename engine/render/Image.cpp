@@ -161,12 +161,12 @@ std::vector<std::uint8_t> Image::encodePng(int width, int height, const std::uin
     image.format = PNG_FORMAT_RGBA;
     png_alloc_size_t needed = 0;
     if (!png_image_write_get_memory_size(image, needed, 0, rgba, 0, nullptr)) {
-        FW_LOGE(std::string("PNG encoding failed: ") + image.message);
+        log(LogLevel::Error, std::string("PNG encoding failed: ") + image.message);
         return {};
     }
     std::vector<std::uint8_t> out(needed);
     if (!png_image_write_to_memory(&image, out.data(), &needed, 0, rgba, 0, nullptr)) {
-        FW_LOGE(std::string("PNG encoding failed: ") + image.message);
+        log(LogLevel::Error, std::string("PNG encoding failed: ") + image.message);
         return {};
     }
     out.resize(needed);
@@ -177,7 +177,7 @@ bool Image::savePng(const std::string& path, int width, int height, const std::u
     const std::vector<std::uint8_t> bytes = encodePng(width, height, rgba);
     if (bytes.empty()) return false;
     if (!Files::getInstance().writeBytesAtomically(path, bytes.data(), bytes.size(), false)) {
-        FW_LOGE("cannot write PNG " + path);
+        log(LogLevel::Error, "cannot write PNG " + path);
         return false;
     }
     return true;

@@ -13,7 +13,9 @@
 
 namespace engine {
 
-enum class BlendMode { Alpha, Additive };
+// Alpha: over. Additive: adds the source weighted by its alpha. Brighten: adds source colour x
+// destination colour, so white doubles what is below (the guide's spotlights).
+enum class BlendMode { Alpha, Additive, Brighten };
 
 // A textured or solid quad. `rect` is in the node's local space (y up); `transform` takes it to design
 // space. `texRect` is in texture pixels (origin top-left); `rotated` means the region is stored turned 90°

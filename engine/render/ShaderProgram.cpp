@@ -27,7 +27,7 @@ ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource,
 bool ShaderProgram::initWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
     for (const auto& [kind, source] : {std::pair{"vertex", &vertexSource}, {"fragment", &fragmentSource}}) {
         if (std::string problem = sourceProblem(*source); !problem.empty()) {
-            FW_LOGE(std::string("shader program: the ") + kind + " source " + problem);
+            log(LogLevel::Error, std::string("shader program: the ") + kind + " source " + problem);
             return false;
         }
     }
@@ -51,11 +51,11 @@ void ShaderProgram::bindStandardAttributes() {
 
 bool ShaderProgram::link() {
     if (!mCreated) {
-        FW_LOGE("shader program: link before the sources were given");
+        log(LogLevel::Error, "shader program: link before the sources were given");
         return false;
     }
     if (getAttribLocation(kAttributeNamePosition) != kVertexAttribPosition) {
-        FW_LOGE("shader program: link without the position attribute at location 0");
+        log(LogLevel::Error, "shader program: link without the position attribute at location 0");
         return false;
     }
     mLinked = true;

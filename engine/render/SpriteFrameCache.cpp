@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/render/PlistReader.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/Files.h"
@@ -169,6 +170,13 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
     return cache;
 }
 
+namespace {
+void resetFrames() {
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+}
+ResetOnTestStart gReset{"SpriteFrameCache", &resetFrames};
+}  // namespace
+
 std::string SpriteFrameCache::textureKeyFor(const std::string& plistPath, const PlistValue& root) {
     const std::size_t slash = plistPath.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : plistPath.substr(0, slash + 1);
@@ -199,7 +207,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     std::string error;
     std::optional<PlistValue> root = PlistReader::parse(*text, &error);
     if (!root) {
-        FW_LOGE("atlas \"" + plistPath + "\" is not a valid plist: " + error);
+        log(LogLevel::Error, "atlas \"" + plistPath + "\" is not a valid plist: " + error);
         return false;
     }
     const std::string textureKey = textureKeyFor(plistPath, *root);
@@ -214,7 +222,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
                     setPlaceholderSize(name, f->originalSize);
             }
         }
-        FW_LOGW("atlas \"" + plistPath + "\": texture \"" + textureKey + "\" not loaded");
+        log(LogLevel::Warning, "atlas \"" + plistPath + "\": texture \"" + textureKey + "\" not loaded");
         return false;
     }
     return registerFrames(*root, texture, plistPath);
@@ -223,7 +231,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& textureKey) {
     Texture* texture = TextureCache::getInstance().addImage(textureKey);
     if (!texture) {
-        FW_LOGW("atlas \"" + plistPath + "\": texture \"" + textureKey + "\" not loaded");
+        log(LogLevel::Warning, "atlas \"" + plistPath + "\": texture \"" + textureKey + "\" not loaded");
         return false;
     }
     return addSpriteFramesWithFile(plistPath, texture);
@@ -244,13 +252,13 @@ bool SpriteFrameCache::addSpriteFramesWithData(std::string_view plistText, Textu
                                                const std::string& sourceName) {
     const std::string label = sourceName.empty() ? std::string("(data)") : sourceName;
     if (!texture) {
-        FW_LOGE("atlas " + label + ": no texture");
+        log(LogLevel::Error, "atlas " + label + ": no texture");
         return false;
     }
     std::string error;
     std::optional<PlistValue> root = PlistReader::parse(plistText, &error);
     if (!root) {
-        FW_LOGE("atlas " + label + " is not a valid plist: " + error);
+        log(LogLevel::Error, "atlas " + label + " is not a valid plist: " + error);
         return false;
     }
     return registerFrames(*root, texture, sourceName);
@@ -261,7 +269,7 @@ bool SpriteFrameCache::registerFrames(const PlistValue& root, Texture* texture,
     const std::string label = sourceName.empty() ? std::string("(data)") : sourceName;
     const PlistValue* frames = root.find("frames");
     if (!frames || !frames->isDict()) {
-        FW_LOGE("atlas " + label + " has no frames dict");
+        log(LogLevel::Error, "atlas " + label + " has no frames dict");
         return false;
     }
     const int format = metadataFormat(root);
@@ -272,13 +280,13 @@ bool SpriteFrameCache::registerFrames(const PlistValue& root, Texture* texture,
         std::string error;
         std::optional<ParsedFrame> frame = parseFrame(name, entry, format, error);
         if (!frame) {
-            FW_LOGE("atlas " + label + ": frame \"" + name + "\": " + error);
+            log(LogLevel::Error, "atlas " + label + ": frame \"" + name + "\": " + error);
             return false;
         }
         if (!fitsTexture(*frame, texture)) {
-            FW_LOGE("atlas " + label + ": frame \"" + name + "\" lies outside its " +
-                    std::to_string(texture->getPixelsWide()) + "x" +
-                    std::to_string(texture->getPixelsHigh()) + " texture");
+            log(LogLevel::Error, "atlas " + label + ": frame \"" + name + "\" lies outside its " +
+                                     std::to_string(texture->getPixelsWide()) + "x" +
+                                     std::to_string(texture->getPixelsHigh()) + " texture");
             return false;
         }
         parsed.push_back(std::move(*frame));
@@ -377,7 +385,7 @@ bool SpriteFrameCache::loadPlaceholderSizes(const std::string& path) {
     const std::string full = files.fullPathForFilename(path);
     std::optional<std::string> text = full.empty() ? std::nullopt : files.readString(full);
     if (!text) {
-        FW_LOGW("placeholder size table not found: \"" + path + "\"");
+        log(LogLevel::Warning, "placeholder size table not found: \"" + path + "\"");
         return false;
     }
     std::istringstream in(*text);
@@ -392,7 +400,7 @@ bool SpriteFrameCache::loadPlaceholderSizes(const std::string& path) {
         if (!(fields >> name)) continue;
         std::string rest;
         if (!(fields >> w >> h) || (fields >> rest) || !(w > 0 && h > 0)) {
-            FW_LOGW(path + ":" + std::to_string(number) + ": expected \"name width height\"");
+            log(LogLevel::Warning, path + ":" + std::to_string(number) + ": expected \"name width height\"");
             continue;
         }
         setPlaceholderSize(name, {w, h});

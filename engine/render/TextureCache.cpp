@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/Files.h"
@@ -25,6 +26,13 @@ TextureCache& TextureCache::getInstance() {
     static TextureCache cache;
     return cache;
 }
+
+namespace {
+void resetTextures() {
+    TextureCache::getInstance().removeAll();
+}
+ResetOnTestStart gReset{"TextureCache", &resetTextures};
+}  // namespace
 
 Texture* TextureCache::addImage(const std::string& path) {
     if (Texture* cached = getTextureForKey(path)) return cached;

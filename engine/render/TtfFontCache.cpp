@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 
 namespace engine {
 
@@ -11,10 +12,25 @@ TtfFontCache& TtfFontCache::getInstance() {
     return cache;
 }
 
+void TtfFontCache::closeAll() {
+    std::lock_guard lock(mMutex);
+    for (auto& entry : mFonts) {
+        if (entry.second) TTF_CloseFont(entry.second);
+    }
+    mFonts.clear();
+}
+
+namespace {
+void resetFonts() {
+    TtfFontCache::getInstance().closeAll();
+}
+ResetOnTestStart gReset{"TtfFontCache", &resetFonts};
+}  // namespace
+
 TtfFontCache::TtfFontCache() {
     // SDL_ttf needs no video subsystem, so headless programs measure with the real faces too.
     mReady = TTF_Init() == 0;
-    if (!mReady) FW_LOGE(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    if (!mReady) log(LogLevel::Error, std::string("SDL_ttf cannot start: ") + TTF_GetError());
 }
 
 TtfFontCache::~TtfFontCache() {

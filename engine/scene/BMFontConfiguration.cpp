@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/storage/Files.h"
 
 namespace engine {
@@ -221,6 +222,10 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntPath) 
 void BMFontConfiguration::purgeCache() {
     cache().clear();
 }
+
+namespace {
+ResetOnTestStart gReset{"BMFontCache", &BMFontConfiguration::purgeCache};
+}  // namespace
 
 const BMFontConfiguration::Glyph* BMFontConfiguration::glyph(char32_t codePoint) const {
     auto it = mGlyphs.find(codePoint);

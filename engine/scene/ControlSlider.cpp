@@ -120,11 +120,8 @@ void ControlSlider::visit(DrawContext& context, const AffineTransform& parentTra
         if (fraction <= 0 || !child->isVisible()) continue;
         const Size ps = child->getContentSize();
         const AffineTransform toWorld = world * child->getNodeToParentTransform();
-        const Vec2 a = toWorld.apply({0, 0}), b = toWorld.apply({ps.width * fraction, ps.height});
-        const Vec2 c = toWorld.apply({0, ps.height}), d = toWorld.apply({ps.width * fraction, 0});
-        const float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
-        const float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
-        drawclip::visitClipped(context, Rect(x0, y0, x1 - x0, y1 - y0), child->getGlobalZOrder(),
+        const Rect shown(0, 0, ps.width * fraction, ps.height);
+        drawclip::visitClipped(context, toWorld.applyToRect(shown), child->getGlobalZOrder(),
                                [&](DrawContext& inner) { child->visit(inner, world); });
     }
 }

@@ -12,19 +12,6 @@ namespace engine::drawclip {
 
 namespace {
 
-Rect boundsOf(const AffineTransform& t, const Rect& r) {
-    const Vec2 c[4] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
-                       t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 bool inside(const Rect& outer, const Rect& inner) {
     return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
            inner.maxY() <= outer.maxY();
@@ -163,7 +150,7 @@ Rect subTextureRect(const Rect& texRect, bool rotated, float u0, float u1, float
 
 bool clip(DrawCommand& command, const Rect& clipRect) {
     if (auto* q = std::get_if<QuadCommand>(&command)) {
-        const Rect bounds = boundsOf(q->transform, q->rect);
+        const Rect bounds = q->transform.applyToRect(q->rect);
         if (!overlaps(bounds, clipRect)) return false;
         if (inside(clipRect, bounds)) return true;
         const AffineTransform& t = q->transform;
@@ -173,7 +160,7 @@ bool clip(DrawCommand& command, const Rect& clipRect) {
             command = std::move(tri);
             return true;
         }
-        const Rect localClip = boundsOf(t.inverted(), clipRect);
+        const Rect localClip = t.inverted().applyToRect(clipRect);
         const Rect r = q->rect;
         const Rect n = intersection(r, localClip);
         if (n.size.width <= 0 || n.size.height <= 0 || r.size.width <= 0 || r.size.height <= 0) return false;
@@ -193,7 +180,7 @@ bool clip(DrawCommand& command, const Rect& clipRect) {
         for (std::size_t i = 0; i < layout.lines.size(); ++i) {
             TextLine& line = text->layout.lines[i];
             const Rect box(line.x, top - static_cast<float>(i + 1) * lh, line.width, lh);
-            if (!line.text.empty() && overlaps(boundsOf(text->transform, box), clipRect)) {
+            if (!line.text.empty() && overlaps(text->transform.applyToRect(box), clipRect)) {
                 any = true;
             } else {
                 // Kept as an empty line so the lines below stay where they were.
@@ -227,6 +214,19 @@ bool TouchClipArea::reachable(const Node* node, const Vec2& worldPoint) {
             area && !area->acceptsTouchAt(worldPoint))
             return false;
     return true;
+}
+
+bool TouchClipArea::shownWithAncestors(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+bool TouchClipArea::touchableAt(const Node* node, const Vec2& worldPoint) {
+    if (!shownWithAncestors(node)) return false;
+    const Vec2 p = node->convertToNodeSpace(worldPoint);
+    const Size s = node->getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height && reachable(node, worldPoint);
 }
 
 }  // namespace engine

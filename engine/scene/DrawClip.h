@@ -39,6 +39,10 @@ public:
 
     // False when some ancestor of `node` that clips leaves `worldPoint` out.
     static bool reachable(const Node* node, const Vec2& worldPoint);
+    // The node and all its ancestors are visible.
+    static bool shownWithAncestors(const Node* node);
+    // A touch there lands on the node: shown, inside its content rectangle, and reachable.
+    static bool touchableAt(const Node* node, const Vec2& worldPoint);
 
 protected:
     ~TouchClipArea() = default;

@@ -4,6 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
@@ -34,6 +35,12 @@ public:
     void clear();
 
     void setBlendMode(BlendMode mode) { mBlend = mode; }
+    // Kept as given; drawn with its nearest blend mode.
+    void setBlendFunc(const BlendFunc& func) {
+        mBlendFunc = func;
+        mBlend = func.toBlendMode();
+    }
+    const BlendFunc& getBlendFunc() const { return mBlendFunc; }
     BlendMode getBlendMode() const { return mBlend; }
     // Triangles so far, three vertices each.
     std::size_t getTriangleCount() const { return mVertices.size() / 3; }
@@ -48,6 +55,7 @@ private:
     std::vector<Vec2> mVertices;
     std::vector<Color4B> mColors;
     BlendMode mBlend = BlendMode::Alpha;
+    BlendFunc mBlendFunc;
 };
 
 }  // namespace engine

@@ -64,11 +64,11 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int localZOrder) {
     if (!child) {
-        FW_LOGW("addChild: null child ignored");
+        log(LogLevel::Warning, "addChild: null child ignored");
         return;
     }
     if (child->mParent) {
-        FW_LOGW("addChild: node already has a parent");
+        log(LogLevel::Warning, "addChild: node already has a parent");
         return;
     }
     child->retain();
@@ -339,18 +339,7 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    const AffineTransform t = getNodeToParentTransform();
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({mContentSize.width, 0}),
-                             t.apply({0, mContentSize.height}),
-                             t.apply({mContentSize.width, mContentSize.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return getNodeToParentTransform().applyToRect(Rect({0, 0}, mContentSize));
 }
 
 // --- drawing ---

@@ -36,7 +36,6 @@ public:
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return mChildren.size(); }
     Node* getParent() const { return mParent; }
-    void setParent(Node* parent) { mParent = parent; }
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -157,13 +156,6 @@ public:
     // Appends the subtree's nodes in draw order (back to front), hidden ones included; input uses it.
     virtual void collectDrawOrder(std::vector<Node*>& out);
 
-    // Engine bookkeeping, not for game code.
-    struct ActionSlot;
-    std::vector<ActionSlot>& actionSlots() { return mActionSlots; }
-    bool& inActionList() { return mInActionList; }
-    void sortChildrenIfNeeded() const;
-    std::uint64_t arrivalOrder() const { return mArrival; }
-
     Node();
 
 protected:
@@ -172,6 +164,13 @@ protected:
     static std::uint8_t combineOpacity(std::uint8_t own, float multiplier);
 
 private:
+    // The action manager keeps each node's running actions on the node itself.
+    friend class ActionManager;
+    struct ActionSlot;
+    std::vector<ActionSlot>& actionSlots() { return mActionSlots; }
+    bool& inActionList() { return mInActionList; }
+
+    void sortChildrenIfNeeded() const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
 

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Random.h"
 
 namespace engine {
@@ -46,11 +47,6 @@ bool hasDotDotComponent(std::string_view path) {
         start = end + 1;
     }
     return false;
-}
-
-// Relative names come from game code and from downloaded lists; they must stay below their root.
-bool isAcceptableRelative(std::string_view name) {
-    return !name.empty() && !hasZeroByte(name) && !hasDotDotComponent(name);
 }
 
 std::string errnoText(int error) {
@@ -388,6 +384,15 @@ Files& Files::getInstance() {
     return instance;
 }
 
+namespace {
+void resetFiles() {
+    Files& files = Files::getInstance();
+    files.setWritablePath({});
+    files.setResourceRoots(defaultResourceRoots());
+}
+ResetOnTestStart gReset{"Files", &resetFiles};
+}  // namespace
+
 Files::Files() : mResourceRoots(defaultResourceRoots()) {}
 
 std::string Files::writableRoot() const {
@@ -439,10 +444,15 @@ std::vector<std::string> Files::getResourceRoots() const {
     return mResourceRoots;
 }
 
+bool Files::isSafeRelativePath(std::string_view path) {
+    return !hasZeroByte(path) && (path.empty() || path.front() != '/') && !hasDotDotComponent(path);
+}
+
 std::string Files::fullPathForFilename(const std::string& name) const {
     if (hasZeroByte(name)) return {};
     if (isAbsolute(name)) return name;
-    if (!isAcceptableRelative(name)) {
+    // Relative names come from game code and from downloaded lists; they must stay below their root.
+    if (name.empty() || !isSafeRelativePath(name)) {
         logOnce(LogLevel::Warning, "files-refused:" + name, "Files: refused a name that leaves its root");
         return {};
     }

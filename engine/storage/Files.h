@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -33,6 +34,9 @@ public:
     // Absolute paths are returned as they are; relative names are looked up in the resource roots and
     // then in the writable directory. Empty when nothing is found.
     std::string fullPathForFilename(const std::string& name) const;
+    // True when `path` stays below any root it is joined to: not absolute, no ".." component, no zero
+    // byte. Names from downloaded lists are checked with it. The empty path is the root itself.
+    static bool isSafeRelativePath(std::string_view path);
 
     bool isFileExist(const std::string& path) const;
     bool isDirectoryExist(const std::string& path) const;

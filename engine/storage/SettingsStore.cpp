@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/storage/Files.h"
 
 namespace engine {
@@ -65,6 +66,13 @@ SettingsStore& SettingsStore::getInstance() {
     static SettingsStore instance;
     return instance;
 }
+
+namespace {
+void resetSettings() {
+    SettingsStore::getInstance().reset();
+}
+ResetOnTestStart gReset{"SettingsStore", &resetSettings};
+}  // namespace
 
 std::string SettingsStore::resolvedPathLocked() const {
     Files& files = Files::getInstance();

@@ -18,7 +18,8 @@ namespace engine::testing {
 
 // A headless game for tests: virtual clock, 60 frames per second, a recording renderer and audio
 // engine, a 720 x 1280 view, and input injected as a player would give it. Construct one per test; the
-// destructor ends every scene and restores the real clock and audio.
+// destructor ends every scene and restores the real clock and audio. Process state and the writable
+// directory are the test world's (TestWorld); the app resets the state again when it starts and ends.
 class TestApp {
 public:
     static constexpr double kFrame = 1.0 / 60.0;

@@ -107,6 +107,7 @@ Vec2 ScrollView::clampOffset(const Vec2& offset) const {
 
 void ScrollView::applyOffset(const Vec2& offset) {
     mContainer->setPosition(offset);
+    onContentOffsetChanged();
     if (mDelegate) mDelegate->scrollViewDidScroll(this);
 }
 
@@ -298,13 +299,7 @@ void ScrollView::visit(DrawContext& context, const AffineTransform& parentTransf
         return;
     }
     const AffineTransform world = parentTransform * getNodeToParentTransform();
-    const Vec2 c[4] = {world.apply({0, 0}), world.apply({mViewSize.width, 0}),
-                       world.apply({0, mViewSize.height}), world.apply({mViewSize.width, mViewSize.height})};
-    const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
-                x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-    const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
-                y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    drawclip::visitClipped(context, Rect(x0, y0, x1 - x0, y1 - y0), getGlobalZOrder(),
+    drawclip::visitClipped(context, world.applyToRect(Rect({0, 0}, mViewSize)), getGlobalZOrder(),
                            [&](DrawContext& inner) { Layer::visit(inner, parentTransform); });
 }
 

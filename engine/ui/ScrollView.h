@@ -93,6 +93,8 @@ public:
 protected:
     // Moves the container and tells the delegate.
     void applyOffset(const Vec2& offset);
+    // Runs after every offset change, before the delegate hears of it.
+    virtual void onContentOffsetChanged() {}
     // Springs back inside the limits when outside them.
     void relocateContainer(bool animated);
 

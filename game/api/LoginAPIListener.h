@@ -14,7 +14,7 @@ public:
     virtual void onLoginFailed(int tag, engine::HttpResponse* response) = 0;
 
 protected:
-    ~LoginAPIListener() = default;
+    virtual ~LoginAPIListener() = default;
 };
 
 }  // namespace Fenwaro::API

@@ -13,7 +13,7 @@ public:
     virtual void onAPIRequestAuthFailed(int tag, engine::HttpResponse* response) = 0;
 
 protected:
-    ~ZelvakAPIRequestListener() = default;
+    virtual ~ZelvakAPIRequestListener() = default;
 };
 
 }  // namespace Fenwaro::API

@@ -30,14 +30,16 @@ public:
     bool request(ZelvakAPIRequestListener* listener, int tag, const char* path, engine::Value data) {
         if (!listener || !path) return false;
         if (mWaiting) {
-            FW_LOGI(std::string("API: call to ") + path + " refused, another call is in flight");
+            engine::log(engine::LogLevel::Info,
+                        std::string("API: call to ") + path + " refused, another call is in flight");
             return false;
         }
         const std::string url = URL::APIServerDomain() + path;
         const std::string body = packRequestEnvelope(std::move(data));
         if (!Keltra::APIManager::getInstance()->requestPOST(this, tag, url, body.data(), body.size(),
                                                             kHeaders)) {
-            FW_LOGI(std::string("API: call to ") + path + " refused, its address is still in flight");
+            engine::log(engine::LogLevel::Info,
+                        std::string("API: call to ") + path + " refused, its address is still in flight");
             return false;
         }
         mWaiting = true;

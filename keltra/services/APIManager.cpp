@@ -1,22 +1,13 @@
 #include "keltra/services/APIManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/net/HttpClient.h"
 #include "keltra/services/MsgpackHelper.h"
 
 namespace Keltra {
 
-namespace {
-
-constexpr std::size_t kExpectedUrls = 10;
-
-// The path only: a query may carry identifiers that do not belong in a log.
-std::string urlForLog(const std::string& url) {
-    auto cut = url.find_first_of("?#");
-    return cut == std::string::npos ? url : url.substr(0, cut);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 APIManager* APIManager::getInstance() {
     // Never released: requests in flight call back into it until the process ends.
@@ -24,9 +15,19 @@ APIManager* APIManager::getInstance() {
     return instance;
 }
 
-APIManager::APIManager(engine::HttpClient* client) : mClient(client) {
-    mRequestInfos.reserve(kExpectedUrls);
+namespace {
+// Requests of a finished test are forgotten; their late completions then find no record.
+void resetAPIManager() {
+    APIManager::getInstance()->clearRequests();
 }
+engine::ResetOnTestStart gReset{"APIManager", &resetAPIManager};
+}  // namespace
+
+void APIManager::clearRequests() {
+    mRequestInfos.clear();
+}
+
+APIManager::APIManager(engine::HttpClient* client) : mClient(client) {}
 
 APIManager::~APIManager() {
     *mAlive = false;
@@ -48,9 +49,7 @@ bool APIManager::requestPOST(APIRequestListener* listener, int tag, const std::s
 
 bool APIManager::send(APIRequestListener* listener, int tag, const std::string& url, bool post,
                       const char* body, std::size_t length, const std::vector<std::string>& headers) {
-    // A completion for an empty URL could never be matched, so the URL would stay blocked for good.
-    if (url.empty()) return false;
-    if (mRequestInfos.count(url)) return false;
+    if (!mRequestInfos.canSend(url)) return false;
 
     engine::HttpRequest request;
     request.setUrl(url);
@@ -65,8 +64,7 @@ bool APIManager::send(APIRequestListener* listener, int tag, const std::string& 
     http->enableCookies();
     http->send(std::move(request));
 
-    auto& info = mRequestInfos[url];
-    info = std::make_unique<RequestInfo>(RequestInfo{tag, listener});
+    mRequestInfos.add(url, RequestInfo{tag, listener});
     return true;
 }
 
@@ -74,13 +72,13 @@ void APIManager::onRequestCompleted(engine::HttpClient*, engine::HttpResponse* r
     if (!response || !response->getRequest()) return;
     const std::string url = response->getRequest()->getUrl();
     if (url.empty()) return;
-    auto it = mRequestInfos.find(url);
-    if (it == mRequestInfos.end()) return;
-
-    // Copied out: the listener may send other requests, which can rehash the table.
-    const RequestInfo info = *it->second;
+    // A copy: the listener may send other requests. The URL stays taken until the listener returns.
+    const std::optional<RequestInfo> found = mRequestInfos.find(url);
+    if (!found) return;
+    const RequestInfo& info = *found;
     if (!response->isSucceeded()) {
-        engine::log(engine::LogLevel::Info, "API request to " + urlForLog(url) + " failed (status " +
+        engine::log(engine::LogLevel::Info, "API request to " + engine::HttpRequest::urlForLog(url) +
+                                                " failed (status " +
                                                 std::to_string(response->getStatusCode()) + ")");
     }
     if (info.listener) {
@@ -94,9 +92,7 @@ void APIManager::onRequestCompleted(engine::HttpClient*, engine::HttpResponse* r
 }
 
 void APIManager::removeListener(APIRequestListener* listener) {
-    for (auto& [url, info] : mRequestInfos) {
-        if (info->listener == listener) info->listener = nullptr;
-    }
+    mRequestInfos.forgetListener(listener);
 }
 
 engine::Value APIManager::getValueFromMsgpackResponse(const engine::HttpResponse* response) {
@@ -107,7 +103,7 @@ engine::Value APIManager::getValueFromMsgpackResponse(const engine::HttpResponse
     if (!MsgpackHelper::decode(body.data(), body.size(), value, &error)) {
         const engine::HttpRequest* request = response->getRequest();
         engine::log(engine::LogLevel::Warning,
-                    "API response" + (request ? " from " + urlForLog(request->getUrl()) : std::string()) +
+                    "API response" + (request ? " from " + request->getUrlForLog() : std::string()) +
                         " is not usable MessagePack (" + std::to_string(body.size()) + " bytes): " + error);
     }
     return value;

@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "keltra/services/APIRequestListener.h"
+#include "keltra/services/InFlightRequests.h"
 
 namespace engine {
 class HttpClient;
@@ -44,9 +44,11 @@ public:
     // The completion of every request sent here.
     void onRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
-    bool isRequestInFlight(const std::string& url) const { return mRequestInfos.count(url) != 0; }
+    bool isRequestInFlight(const std::string& url) const { return mRequestInfos.contains(url); }
     // A listener that goes away before its requests complete calls this; they then complete silently.
     void removeListener(APIRequestListener* listener);
+    // Forgets every request in flight; their completions are then ignored.
+    void clearRequests();
 
     // The body decoded as MessagePack; null when there is no response or the body is empty, truncated or
     // malformed.
@@ -61,7 +63,7 @@ private:
     engine::HttpClient* client() const;
 
     engine::HttpClient* mClient;
-    std::unordered_map<std::string, std::unique_ptr<RequestInfo>> mRequestInfos;
+    InFlightRequests<RequestInfo> mRequestInfos;
     // Completions posted to the main thread hold this; it goes false when the manager is destroyed.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

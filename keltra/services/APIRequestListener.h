@@ -14,7 +14,7 @@ public:
     virtual void onAPIRequestFailed(int tag, engine::HttpResponse* response) = 0;
 
 protected:
-    ~APIRequestListener() = default;
+    virtual ~APIRequestListener() = default;
 };
 
 }  // namespace Keltra

@@ -5,6 +5,7 @@
 
 #include "crypto/MD5.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "keltra/services/FileUtils.h"
@@ -12,14 +13,6 @@
 namespace Keltra {
 
 namespace {
-
-constexpr std::size_t kExpectedUrls = 10;
-
-// The path only: a query may carry identifiers that do not belong in a log.
-std::string urlForLog(const std::string& url) {
-    const auto cut = url.find_first_of("?#");
-    return cut == std::string::npos ? url : url.substr(0, cut);
-}
 
 // Lists publish lower-case digests; an upper-case one names the same bytes.
 std::string lowerCase(std::string text) {
@@ -45,9 +38,19 @@ Downloader* Downloader::getInstance() {
     return instance;
 }
 
-Downloader::Downloader(engine::HttpClient* client) : mClient(client) {
-    mRequestInfos.reserve(kExpectedUrls);
+namespace {
+// Requests of a finished test are forgotten; their late completions then find no record.
+void resetDownloader() {
+    Downloader::getInstance()->clearRequests();
 }
+engine::ResetOnTestStart gReset{"Downloader", &resetDownloader};
+}  // namespace
+
+void Downloader::clearRequests() {
+    mRequestInfos.clear();
+}
+
+Downloader::Downloader(engine::HttpClient* client) : mClient(client) {}
 
 Downloader::~Downloader() {
     *mAlive = false;
@@ -60,9 +63,7 @@ engine::HttpClient* Downloader::client() const {
 bool Downloader::downloadAndSave(DownloaderListener* listener, int tag, const std::string& url,
                                  const std::string& digest, const std::string& savePath,
                                  const std::string& key) {
-    // A completion for an empty URL could never be matched, so the URL would stay blocked for good.
-    if (url.empty()) return false;
-    if (mRequestInfos.count(url)) return false;
+    if (!mRequestInfos.canSend(url)) return false;
     engine::HttpRequest request;
     request.setUrl(url);
     request.setMethod(engine::HttpRequest::Method::Get);
@@ -70,8 +71,9 @@ bool Downloader::downloadAndSave(DownloaderListener* listener, int tag, const st
     // Save paths may come from a downloaded list; one that leaves the writable directory is not fetched.
     // It fails as a save does, in a later frame, so the caller keeps false for "already in flight".
     if (!savePath.empty() && !FileUtils::getFullPathInWD(savePath)) {
-        FW_LOGW("Download of " + urlForLog(url) + " refused: its save path leaves the writable directory");
-        mRequestInfos[url] = RequestInfo{tag, listener, lowerCase(digest), savePath, key};
+        engine::log(engine::LogLevel::Warning, "Download of " + engine::HttpRequest::urlForLog(url) +
+                                                   " refused: its save path leaves the writable directory");
+        mRequestInfos.add(url, RequestInfo{tag, listener, lowerCase(digest), savePath, key});
         auto refused = std::make_shared<engine::HttpResponse>(
             std::make_shared<const engine::HttpRequest>(std::move(request)), false, 0, "",
             "save path refused");
@@ -86,7 +88,7 @@ bool Downloader::downloadAndSave(DownloaderListener* listener, int tag, const st
     });
     client()->send(std::move(request));
 
-    mRequestInfos[url] = RequestInfo{tag, listener, lowerCase(digest), savePath, key};
+    mRequestInfos.add(url, RequestInfo{tag, listener, lowerCase(digest), savePath, key});
     return true;
 }
 
@@ -99,12 +101,10 @@ void Downloader::onDownlaodCompleted(engine::HttpClient*, engine::HttpResponse* 
     if (!response || !response->getRequest()) return;
     const std::string url = response->getRequest()->getUrl();
     if (url.empty()) return;
-    auto it = mRequestInfos.find(url);
-    if (it == mRequestInfos.end()) return;
-
     // Removed before any listener runs, so a listener may start this URL again.
-    const RequestInfo info = std::move(it->second);
-    mRequestInfos.erase(it);
+    const std::optional<RequestInfo> taken = mRequestInfos.take(url);
+    if (!taken) return;
+    const RequestInfo& info = *taken;
 
     if (!info.listener) return;
     // The HTTP client has already logged why a transfer failed.
@@ -120,23 +120,21 @@ void Downloader::onDownlaodCompleted(engine::HttpClient*, engine::HttpResponse* 
 }
 
 void Downloader::failRefused(engine::HttpResponse* response) {
-    auto it = mRequestInfos.find(response->getRequest()->getUrl());
-    if (it == mRequestInfos.end()) return;
-    const RequestInfo info = std::move(it->second);
-    mRequestInfos.erase(it);
-    if (info.listener) info.listener->onDownloadDataSaveFailed(info.tag, response);
+    const std::optional<RequestInfo> taken = mRequestInfos.take(response->getRequest()->getUrl());
+    if (taken && taken->listener) taken->listener->onDownloadDataSaveFailed(taken->tag, response);
 }
 
 bool Downloader::saveDataFromResponse(engine::HttpResponse* response, const RequestInfo& info) {
     if (!response) return false;
     const std::string& body = response->getBody();
-    const std::string where = response->getRequest() ? urlForLog(response->getRequest()->getUrl()) : "";
+    const std::string where = response->getRequest() ? response->getRequest()->getUrlForLog() : "";
 
     if (!info.digest.empty()) {
         const std::string actual = MD5::hexdigestOf(body.data(), body.size());
         if (actual != info.digest) {
-            FW_LOGW("Download of " + where + " does not match its digest (expected " + info.digest +
-                    ", got " + actual + "); nothing was stored");
+            engine::log(engine::LogLevel::Warning, "Download of " + where +
+                                                       " does not match its digest (expected " + info.digest +
+                                                       ", got " + actual + "); nothing was stored");
             return false;
         }
     }
@@ -147,22 +145,22 @@ bool Downloader::saveDataFromResponse(engine::HttpResponse* response, const Requ
                                                                               body.data(), body.size());
     if (!written) {
         // The save is atomic: a failed one stored nothing and left any earlier file as it was.
-        FW_LOGW("Download of " + where + " could not be stored as " + info.savePath);
+        engine::log(engine::LogLevel::Warning,
+                    "Download of " + where + " could not be stored as " + info.savePath);
         return false;
     }
     // Without an expected digest there is nothing to compare the stored file with.
     if (info.digest.empty()) return true;
     if (storedDigest(info.savePath, info.key) == info.digest) return true;
 
-    FW_LOGW("Stored download " + info.savePath + " does not match its digest; removed");
+    engine::log(engine::LogLevel::Warning,
+                "Stored download " + info.savePath + " does not match its digest; removed");
     files->removeFileWithinWD(info.savePath);
     return false;
 }
 
 void Downloader::removeListener(DownloaderListener* listener) {
-    for (auto& [url, info] : mRequestInfos) {
-        if (info.listener == listener) info.listener = nullptr;
-    }
+    mRequestInfos.forgetListener(listener);
 }
 
 }  // namespace Keltra

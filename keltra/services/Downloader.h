@@ -2,10 +2,10 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "engine/base/Ref.h"
 #include "keltra/services/DownloaderListener.h"
+#include "keltra/services/InFlightRequests.h"
 
 namespace engine {
 class HttpClient;
@@ -54,9 +54,11 @@ public:
     // case nothing of this body is left on disk.
     bool saveDataFromResponse(engine::HttpResponse* response, const RequestInfo& info);
 
-    bool isDownloading(const std::string& url) const { return mRequestInfos.count(url) != 0; }
+    bool isDownloading(const std::string& url) const { return mRequestInfos.contains(url); }
     // A listener that goes away before its downloads complete calls this; they then complete silently.
     void removeListener(DownloaderListener* listener);
+    // Forgets every download in flight; their completions are then ignored.
+    void clearRequests();
 
 protected:
     ~Downloader() override;
@@ -67,7 +69,7 @@ private:
     void failRefused(engine::HttpResponse* response);
 
     engine::HttpClient* mClient;
-    std::unordered_map<std::string, RequestInfo> mRequestInfos;
+    InFlightRequests<RequestInfo> mRequestInfos;
     // Completions posted to the main thread hold this; it goes false when the downloader is destroyed.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

@@ -17,7 +17,7 @@ public:
     virtual void onDownloadDataSaveFailed(int /*tag*/, engine::HttpResponse* /*response*/) {}
 
 protected:
-    ~DownloaderListener() = default;
+    virtual ~DownloaderListener() = default;
 };
 
 }  // namespace Keltra

@@ -16,17 +16,6 @@ namespace {
 
 constexpr unsigned kParentDirectoryMode = 0744;
 
-bool hasDotDotComponent(std::string_view path) {
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (path.substr(start, end - start) == "..") return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 // Refused paths may come from a tampered list: show them, but without control bytes.
 std::string printable(std::string_view path) {
     std::string out(path);
@@ -40,8 +29,7 @@ std::string printable(std::string_view path) {
 std::optional<std::string> relativeInWD(const std::string& path) {
     std::string_view rel = path;
     if (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
-    if (rel.find('\0') != std::string_view::npos || (!rel.empty() && rel.front() == '/') ||
-        hasDotDotComponent(rel)) {
+    if (!engine::Files::isSafeRelativePath(rel)) {
         engine::logOnce(engine::LogLevel::Warning, "fileutils-refused:" + path,
                         "FileUtils: refused a path outside the writable directory: " + printable(path));
         return std::nullopt;
@@ -53,7 +41,7 @@ std::optional<std::string> relativeInWD(const std::string& path) {
 // leave the data in the clear or garble it with the bare initial tables.
 bool prepareCipher(Blowfish& cipher, const std::string& key) {
     if (key.empty()) {
-        FW_LOGE("FileUtils: a Blowfish operation was asked for without a key");
+        engine::log(engine::LogLevel::Error, "FileUtils: a Blowfish operation was asked for without a key");
         return false;
     }
     return cipher.SetKey(key);
@@ -83,8 +71,9 @@ engine::Texture* loadTexture(const FileUtils& files, const std::string& imagePat
     if (!files.readDataFromFileInWDWithBlowfish(imagePath, key, bytes)) return nullptr;
     engine::Texture* texture = engine::TextureCache::getInstance().addImage(imagePath, bytes);
     if (!texture) {
-        FW_LOGW("FileUtils: " + printable(imagePath) +
-                " does not decode as an image (a wrong key or a damaged file)");
+        engine::log(engine::LogLevel::Warning,
+                    "FileUtils: " + printable(imagePath) +
+                        " does not decode as an image (a wrong key or a damaged file)");
     }
     return texture;
 }
@@ -229,7 +218,8 @@ bool FileUtils::loadEncryptedTextureAtlasFromWD(const std::string& imagePath, co
 
     std::vector<std::uint8_t> stored;
     if (!readDataFromFileInWD(plistPath, stored)) {
-        FW_LOGW("FileUtils: cannot read the atlas description " + printable(plistPath));
+        engine::log(engine::LogLevel::Warning,
+                    "FileUtils: cannot read the atlas description " + printable(plistPath));
         return false;
     }
     std::string text(stored.begin(), stored.end());

@@ -42,7 +42,8 @@ void PlatformUtils::openURL(const std::string& url) {
     // The addresses come from settings and server data; other schemes (file:, intents, javascript:)
     // must not reach the host's browser.
     if (!engine::isOpenableUrl(url)) {
-        FW_LOGW("PlatformUtils: refused to open an address that is not http or https");
+        engine::log(engine::LogLevel::Warning,
+                    "PlatformUtils: refused to open an address that is not http or https");
         return;
     }
     bridge().call(host::kOpenURL, {url});

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/Director.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -51,6 +52,11 @@ void SoundManager::destroyInstance() {
     gInstance = nullptr;
 }
 
+namespace {
+// The next instance reads the switches and volumes of its own test's settings.
+engine::ResetOnTestStart gReset{"SoundManager", &SoundManager::destroyInstance};
+}  // namespace
+
 SoundManager::SoundManager() {
     auto& store = engine::SettingsStore::getInstance();
     mIsSoundEnabled = store.getBool(kSoundEnabledKey, true);
@@ -74,7 +80,8 @@ void SoundManager::saveConfig() {
     store.setBool(kBGMEnabledKey, mIsBGMEnabled);
     store.setFloat(kSEVolumeKey, mSEVolume);
     store.setFloat(kBGMVolumeKey, mBGMVolume);
-    if (!store.flush()) FW_LOGW("SoundManager: the sound settings could not be written");
+    if (!store.flush())
+        engine::log(engine::LogLevel::Warning, "SoundManager: the sound settings could not be written");
 }
 
 std::string SoundManager::fileNameFor(const std::string& name) {

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/base/Log.h"
+
 namespace Keltra {
 
 using engine::Value;
@@ -12,6 +14,22 @@ namespace {
 const Value* lookup(const engine::ValueMap& map, const std::string& key) {
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
+}
+
+// A field the server sent with another kind than the client reads: the default is used, and the drift
+// is logged once per key and kind so it shows without flooding. Null counts as absent. Only the key and
+// the kinds are logged, never the value.
+void noteWrongKind(const std::string& key, const Value& value, const char* wanted) {
+    if (value.getType() == Value::Type::None) return;
+    const char* actual = engine::valueTypeName(value.getType());
+    engine::logOnce(engine::LogLevel::Warning, std::string("value-kind:") + key + ":" + wanted + ":" + actual,
+                    "ValueHelper: field \"" + key + "\" is of type " + actual + ", read as " + wanted +
+                        "; using the default");
+}
+
+bool isNumber(Value::Type type) {
+    return type == Value::Type::Integer || type == Value::Type::Float || type == Value::Type::Double ||
+           type == Value::Type::Boolean;
 }
 
 // A plain cast of a NaN or out-of-range double is undefined behaviour.
@@ -40,28 +58,40 @@ int ValueHelper::toInt(const Value& value, int defaultValue) {
 
 int ValueHelper::getInt(const engine::ValueMap& map, const std::string& key, int defaultValue) {
     const Value* v = lookup(map, key);
-    return v ? toInt(*v, defaultValue) : defaultValue;
+    if (!v) return defaultValue;
+    if (!isNumber(v->getType())) noteWrongKind(key, *v, "number");
+    return toInt(*v, defaultValue);
 }
 
 bool ValueHelper::getBool(const engine::ValueMap& map, const std::string& key, bool defaultValue) {
     const Value* v = lookup(map, key);
-    return v && v->getType() == Value::Type::Boolean ? v->asBool() : defaultValue;
+    if (!v) return defaultValue;
+    if (v->getType() == Value::Type::Boolean) return v->asBool();
+    noteWrongKind(key, *v, "boolean");
+    return defaultValue;
 }
 
 std::string ValueHelper::getString(const engine::ValueMap& map, const std::string& key,
                                    const std::string& defaultValue) {
     const Value* v = lookup(map, key);
-    return v && v->getType() == Value::Type::String ? v->asString() : defaultValue;
+    if (!v) return defaultValue;
+    if (v->getType() == Value::Type::String) return v->asString();
+    noteWrongKind(key, *v, "string");
+    return defaultValue;
 }
 
 engine::ValueMap ValueHelper::getMap(const engine::ValueMap& map, const std::string& key) {
     const Value* v = lookup(map, key);
-    return v ? v->asValueMap() : engine::ValueMap();
+    if (!v) return {};
+    if (v->getType() != Value::Type::Map) noteWrongKind(key, *v, "map");
+    return v->asValueMap();
 }
 
 engine::ValueVector ValueHelper::getVector(const engine::ValueMap& map, const std::string& key) {
     const Value* v = lookup(map, key);
-    return v ? v->asValueVector() : engine::ValueVector();
+    if (!v) return {};
+    if (v->getType() != Value::Type::Vector) noteWrongKind(key, *v, "vector");
+    return v->asValueVector();
 }
 
 const engine::ValueMap& ValueHelper::peekMap(const engine::ValueMap& map, const std::string& key) {

@@ -7,7 +7,8 @@
 namespace Keltra {
 
 // Typed readers with defaults over decoded value maps; every response handler picks its fields with
-// these. A missing key or a value of the wrong kind gives the default, never an error.
+// these. A missing key or a value of the wrong kind gives the default, never an error; a wrong kind
+// (not null) is logged once per key and kind, so a drift between the server and the client shows.
 class ValueHelper {
 public:
     // Integers as they are, floats and doubles truncated towards zero (saturated at the int range, NaN

@@ -37,7 +37,9 @@ public:
         engine::Node* root = reader->readNodeGraphFromFile(file);
         U* layer = dynamic_cast<U*>(root);
         if (!layer) {
-            if (root) FW_LOGE("layout '" + file + "': its root is not a " + U::getLayoutClassName());
+            if (root)
+                engine::log(engine::LogLevel::Error,
+                            "layout '" + file + "': its root is not a " + U::getLayoutClassName());
             return nullptr;
         }
         layer->setAnimationManager(reader->getAnimationManager());

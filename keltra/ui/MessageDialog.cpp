@@ -19,7 +19,7 @@ MessageDialog* MessageDialog::show(engine::Node* parent, const engine::Vec2& pos
                                    float titleFontSize, float messageFontSize, float buttonFontSize,
                                    const std::string& okSE, std::function<void()> okCallback) {
     if (!parent) {
-        FW_LOGW("MessageDialog::show without a parent");
+        engine::log(engine::LogLevel::Warning, "MessageDialog::show without a parent");
         return nullptr;
     }
     MessageDialog* dialog = create();

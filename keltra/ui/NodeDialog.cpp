@@ -15,12 +15,11 @@ NodeDialog* NodeDialog::create() {
 
 NodeDialog* NodeDialog::createWithNode(engine::Node* node) {
     if (!node) {
-        FW_LOGW("NodeDialog::createWithNode with a null node");
+        engine::log(engine::LogLevel::Warning, "NodeDialog::createWithNode with a null node");
         return nullptr;
     }
-    NodeDialog* dialog = create();
-    if (!dialog || !dialog->initWithNode(node)) return nullptr;
-    return dialog;
+    return engine::createWithInit<NodeDialog>(
+        [&](NodeDialog& d) { return d.init() && d.initWithNode(node); });
 }
 
 NodeDialog* NodeDialog::createWithLayoutFile(const std::string& file, engine::Ref* owner) {

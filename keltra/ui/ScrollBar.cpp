@@ -25,7 +25,7 @@ ScrollBar* ScrollBar::createWithScale9Sprite(engine::Scale9Sprite* track, const 
 bool ScrollBar::initWithScale9Sprite(engine::Scale9Sprite* track, const engine::Size& size,
                                      engine::Scale9Sprite* knob, engine::ScrollView* view) {
     if (!track || !knob || !view) {
-        FW_LOGW("ScrollBar: a track, a knob and a scroll view are needed");
+        engine::log(engine::LogLevel::Warning, "ScrollBar: a track, a knob and a scroll view are needed");
         return false;
     }
     if (!engine::Layer::init()) return false;
@@ -84,7 +84,8 @@ void ScrollBar::reflectPosition() {
 void ScrollBar::saveConfig() {
     auto& store = engine::SettingsStore::getInstance();
     store.setBool(kTappableKey, mIsTappable);
-    if (!store.flush()) FW_LOGW("ScrollBar: the settings store could not be written");
+    if (!store.flush())
+        engine::log(engine::LogLevel::Warning, "ScrollBar: the settings store could not be written");
 }
 
 void ScrollBar::cleanup() {

@@ -21,7 +21,7 @@ YesNoDialog* YesNoDialog::show(engine::Node* parent, const engine::Vec2& positio
                                std::function<void()> yesCallback, std::function<void()> noCallback,
                                bool yesEnabled, bool noEnabled) {
     if (!parent) {
-        FW_LOGW("YesNoDialog::show without a parent");
+        engine::log(engine::LogLevel::Warning, "YesNoDialog::show without a parent");
         return nullptr;
     }
     YesNoDialog* dialog = create();

@@ -18,28 +18,8 @@ using engine::testing::TestApp;
 
 namespace {
 
-// Settings in a temporary writable directory, so start-up reads no stored settings of this machine.
-struct SettingsSandbox {
-    SettingsSandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fw-app-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        dir = pattern + "/";
-        engine::Files::getInstance().setWritablePath(dir);
-        engine::SettingsStore::getInstance().reset();
-        Keltra::SoundManager::destroyInstance();
-    }
-    ~SettingsSandbox() {
-        Keltra::SoundManager::destroyInstance();
-        engine::SettingsStore::getInstance().reset();
-        engine::Files::getInstance().setWritablePath({});
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string dir;
-};
-
+// The test's own writable directory holds the settings, so start-up reads none of this machine's.
 struct GameApplicationTest : ::testing::Test {
-    SettingsSandbox sandbox;
     TestApp app{engine::Size(1080, 2400)};
     engine::Director* director = engine::Director::getInstance();
     GameApplication game;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -264,8 +265,7 @@ TEST(BlowfishTest, OutOfPlaceEqualsInPlaceAndLeavesTheSource) {
 }
 
 TEST(BlowfishTest, EmptyKeyIsRefusedAndKeepsTheEarlierSchedule) {
-    std::vector<std::string> logged;
-    engine::setLogSink([&](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
+    fwtest::LogCapture log;
     Blowfish bf;
     ASSERT_TRUE(bf.SetKey("a real key"));
     std::uint32_t l1 = 1, r1 = 2;
@@ -277,9 +277,8 @@ TEST(BlowfishTest, EmptyKeyIsRefusedAndKeepsTheEarlierSchedule) {
     bf.EncryptBlock(l2, r2);
     EXPECT_EQ(l1, l2);
     EXPECT_EQ(r1, r2);
-    engine::setLogSink(nullptr);
-    ASSERT_EQ(logged.size(), 2u);
-    EXPECT_NE(logged[0].find("empty key"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find("empty key"), std::string::npos);
 }
 
 TEST(BlowfishTest, FeistelIsTheRoundFunctionOfTheKeyedTables) {

@@ -10,6 +10,7 @@
 
 #include "devserver/BuiltinRoutes.h"
 #include "tests/engine/net/NetTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -49,19 +50,19 @@ Reply fetch(const std::string& url, const std::string* postBody = nullptr) {
 class DevServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto files = mData.path() / "files";
+        const auto files = mData.dir() / "files";
         std::filesystem::create_directories(files / "sub");
         std::ofstream(files / "sub" / "hello.txt") << "hello\n";
-        std::ofstream(mData.path() / "secret.txt") << "not served";
-        std::filesystem::create_symlink(mData.path() / "secret.txt", files / "link-out");
+        std::ofstream(mData.dir() / "secret.txt") << "not served";
+        std::filesystem::create_symlink(mData.dir() / "secret.txt", files / "link-out");
     }
 
     void start() { ASSERT_TRUE(mServer->start()); }
     std::string url(const std::string& path) const { return mServer->baseUrl() + path; }
 
-    nettest::TempDir mData;
+    fwtest::TempDir mData;
     std::unique_ptr<DevServer> mServer =
-        std::make_unique<DevServer>(DevServer::Options{"127.0.0.1", 0, mData.path(), false});
+        std::make_unique<DevServer>(DevServer::Options{"127.0.0.1", 0, mData.dir(), false});
 };
 
 TEST_F(DevServerTest, ServesFilesWithTheirDigests) {
@@ -82,7 +83,7 @@ TEST_F(DevServerTest, ServesNothingOutsideTheFilesFolder) {
         EXPECT_EQ(r.status, 404);
         EXPECT_EQ(r.body.find("not served"), std::string::npos);
     }
-    EXPECT_FALSE(devserver::readServedFile(mData.path(), "/etc/hostname"));
+    EXPECT_FALSE(devserver::readServedFile(mData.dir(), "/etc/hostname"));
     EXPECT_FALSE(mServer->fileDigest("../secret.txt"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "devserver/DevServer.h"
 #include "tests/engine/net/NetTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ protected:
         return a;
     }
 
-    nettest::TempDir mData;
-    DevServer mServer{{"127.0.0.1", 0, mData.path(), false}};
+    fwtest::TempDir mData;
+    DevServer mServer{{"127.0.0.1", 0, mData.dir(), false}};
     std::string raw;
 };
 

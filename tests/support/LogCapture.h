@@ -26,6 +26,13 @@ public:
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
+    // Lines that hold `text`.
+    int count(std::string_view text) const {
+        int n = 0;
+        for (const auto& l : lines)
+            n += l.find(text) != std::string::npos;
+        return n;
+    }
     // True when no line holds `secret` (session ids, keys, codes).
     bool never(std::string_view secret) const { return !contains(secret); }
 

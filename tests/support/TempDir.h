@@ -22,6 +22,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return mPath; }
+    std::filesystem::path dir() const { return mPath; }
     std::string operator/(const std::string& name) const { return mPath + name; }
 
 private:

@@ -5,29 +5,14 @@
 
 namespace engine {
 
-namespace {
-
-Rect transformedBounds(const AffineTransform& t, const Rect& r) {
-    const Vec2 corners[4] = {
-        {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
-    float minX = std::numeric_limits<float>::max(), minY = minX;
-    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
-    for (const Vec2& c : corners) {
-        const Vec2 p = t.apply(c);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Rect DrawListQuery::bounds(const QuadCommand& quad) {
-    return transformedBounds(quad.transform, quad.rect);
+    return quad.transform.applyToRect(quad.rect);
 }
 
 Rect DrawListQuery::bounds(const TextCommand& text) {
-    return transformedBounds(text.transform, Rect({0, 0}, text.layout.size));
+    return text.transform.applyToRect(Rect({0, 0}, text.layout.size));
 }
 
 std::vector<const QuadCommand*> DrawListQuery::quadsNamed(const DrawList& list, std::string_view name) {

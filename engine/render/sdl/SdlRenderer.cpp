@@ -20,8 +20,17 @@ constexpr int kMaxSurfaceSide = 8192;
 constexpr long kTextKeepFrames = 300;
 constexpr std::size_t kTextCacheLimit = 2048;
 
+// Multiplying with a source alpha of 0 gives dst + src x dst, which is how Brighten is drawn.
 SDL_BlendMode toSdl(BlendMode mode) {
-    return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    switch (mode) {
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Brighten:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Alpha:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
 }
 
 SDL_Color toSdl(Color4B c) {
@@ -162,8 +171,12 @@ struct SdlRenderer::Impl {
         return it->second.texture ? &it->second : nullptr;
     }
 
-    void geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
-                  int indexCount, BlendMode blend) {
+    void geometry(SDL_Texture* texture, SDL_Vertex* vertices, int count, const int* indices, int indexCount,
+                  BlendMode blend) {
+        if (blend == BlendMode::Brighten) {
+            for (int i = 0; i < count; ++i)
+                vertices[i].color.a = 0;
+        }
         if (texture) {
             SDL_SetTextureBlendMode(texture, toSdl(blend));
         } else {
@@ -350,12 +363,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
                                                        int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kMaxSurfaceSide ||
         pixelHeight > kMaxSurfaceSide) {
-        FW_LOGE("window size out of range");
+        log(LogLevel::Error, "window size out of range");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        FW_LOGE(std::string("SDL video cannot start: ") + SDL_GetError());
+        log(LogLevel::Error, std::string("SDL video cannot start: ") + SDL_GetError());
         return nullptr;
     }
     impl->ownsVideo = true;
@@ -364,14 +377,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
                          pixelHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
-        FW_LOGE(std::string("cannot open a window: ") + SDL_GetError());
+        log(LogLevel::Error, std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
     impl->renderer =
         SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) {
-        FW_LOGE(std::string("cannot create a renderer: ") + SDL_GetError());
+        log(LogLevel::Error, std::string("cannot create a renderer: ") + SDL_GetError());
         return nullptr;
     }
     impl->readLimits();
@@ -381,19 +394,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kMaxSurfaceSide ||
         pixelHeight > kMaxSurfaceSide) {
-        FW_LOGE("offscreen size out of range");
+        log(LogLevel::Error, "offscreen size out of range");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     // A software renderer on a surface needs no video subsystem, so this works with no display at all.
     impl->surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!impl->surface) {
-        FW_LOGE(std::string("cannot create an offscreen surface: ") + SDL_GetError());
+        log(LogLevel::Error, std::string("cannot create an offscreen surface: ") + SDL_GetError());
         return nullptr;
     }
     impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
     if (!impl->renderer) {
-        FW_LOGE(std::string("cannot create a software renderer: ") + SDL_GetError());
+        log(LogLevel::Error, std::string("cannot create a software renderer: ") + SDL_GetError());
         return nullptr;
     }
     impl->readLimits();
@@ -468,7 +481,7 @@ std::vector<std::uint8_t> SdlRenderer::readPixels() const {
         SDL_UnlockSurface(s);
     } else if (SDL_RenderReadPixels(mImpl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) !=
                0) {
-        FW_LOGW(std::string("cannot read the window's pixels: ") + SDL_GetError());
+        log(LogLevel::Warning, std::string("cannot read the window's pixels: ") + SDL_GetError());
     }
     return out;
 }

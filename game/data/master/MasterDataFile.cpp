@@ -3,6 +3,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "game/data/resources/DLResourcesPath.h"
@@ -23,31 +24,36 @@ bool MasterDataFile::read(const std::string& path) {
     if (!Keltra::FileUtils::getInstance()->readDataFromFileInWDWithBlowfish(
             path, DLResourcesPath::getDataFileBFKey(), mText) ||
         mText.empty()) {
-        FW_LOGW("master data: cannot read " + path);
+        engine::log(engine::LogLevel::Warning, "master data: cannot read " + path);
         return false;
     }
     // The text ends at its first zero byte. It is parsed in place: the records copy what they keep.
-    mText.erase(std::find(mText.begin(), mText.end(), std::uint8_t{0}), mText.end());
+    if (const void* zero = std::memchr(mText.data(), 0, mText.size()))
+        mText.resize(static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - mText.data()));
     mText.push_back(0);
     rapidjson::InsituStringStream stream(reinterpret_cast<char*>(mText.data()));
-    mDocument.ParseStream<rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag>(stream);
+    // Iterative: a file that nests without end must not exhaust the stack.
+    mDocument.ParseStream<rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag |
+                          rapidjson::kParseIterativeFlag>(stream);
     if (mDocument.HasParseError()) {
-        FW_LOGW("master data: " + path + " is not JSON (" +
-                rapidjson::GetParseError_En(mDocument.GetParseError()) + " at byte " +
-                std::to_string(mDocument.GetErrorOffset()) + ")");
+        engine::log(engine::LogLevel::Warning, "master data: " + path + " is not JSON (" +
+                                                   rapidjson::GetParseError_En(mDocument.GetParseError()) +
+                                                   " at byte " + std::to_string(mDocument.GetErrorOffset()) +
+                                                   ")");
         return false;
     }
     const auto rest = mText.begin() + static_cast<std::ptrdiff_t>(stream.Tell());
     if (!std::all_of(rest, mText.end() - 1, isTrailer)) {
-        FW_LOGW("master data: " + path + " has more than one JSON document (at byte " +
-                std::to_string(stream.Tell()) + ")");
+        engine::log(engine::LogLevel::Warning, "master data: " + path +
+                                                   " has more than one JSON document (at byte " +
+                                                   std::to_string(stream.Tell()) + ")");
         return false;
     }
-    if (mDocument.IsObject()) {
-        auto it = mDocument.FindMember("list");
-        if (it != mDocument.MemberEnd() && it->value.IsArray()) mList = &it->value;
+    if (const rapidjson::Document& document = mDocument; document.IsObject()) {
+        const auto it = document.FindMember("list");
+        if (it != document.MemberEnd() && it->value.IsArray()) mList = &it->value;
     }
-    if (!mList) FW_LOGW("master data: " + path + " has no list");
+    if (!mList) engine::log(engine::LogLevel::Warning, "master data: " + path + " has no list");
     return true;
 }
 

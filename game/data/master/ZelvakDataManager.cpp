@@ -38,7 +38,8 @@ bool ZelvakDataManager::loadLocalData() {
 
 bool ZelvakDataManager::loadZelvakList(const std::string& path) {
     if (!mZelvaks.empty() || !mRequirements.empty()) {
-        FW_LOGW("master data: the creatures are loaded already; " + path + " not read again");
+        engine::log(engine::LogLevel::Warning,
+                    "master data: the creatures are loaded already; " + path + " not read again");
         return false;
     }
     MasterDataFile file;

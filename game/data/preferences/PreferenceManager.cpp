@@ -93,7 +93,8 @@ bool PreferenceManager::saveIsAlreadyReviewed(bool reviewed) {
 bool PreferenceManager::flush(const char* key) {
     if (store().flush()) return true;
     // The value stays in memory and goes out with the next successful flush.
-    FW_LOGW(std::string("Preferences: ") + key + " could not be written to disk");
+    engine::log(engine::LogLevel::Warning,
+                std::string("Preferences: ") + key + " could not be written to disk");
     return false;
 }
 

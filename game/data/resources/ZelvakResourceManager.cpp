@@ -80,7 +80,8 @@ bool ZelvakResourceManager::updateResourceList(ZelvakResourceListUpdateListener*
     if (!listener || mListListener) return false;
     const std::string url = Fenwaro::API::URL::ResourceListVersion();
     if (!addressAllowed(url)) {
-        FW_LOGW("Resource list check refused: the version address is not https");
+        engine::log(engine::LogLevel::Warning,
+                    "Resource list check refused: the version address is not https");
         return false;
     }
     // A refused start keeps no listener, or every later check would be refused as "running".
@@ -92,7 +93,7 @@ bool ZelvakResourceManager::updateResourceList(ZelvakResourceListUpdateListener*
 void ZelvakResourceManager::onVersionDownloaded(engine::HttpResponse* response) {
     const std::string& version = response->getBody();
     if (version.empty()) {
-        FW_LOGW("Resource list check failed: the version text is empty");
+        engine::log(engine::LogLevel::Warning, "Resource list check failed: the version text is empty");
         finishListUpdate(false);
         return;
     }
@@ -107,10 +108,11 @@ void ZelvakResourceManager::onVersionDownloaded(engine::HttpResponse* response) 
     mPendingVersion = version;
     const std::string url = Fenwaro::API::URL::ResourceListJSON();
     if (!addressAllowed(url)) {
-        FW_LOGW("Resource list check failed: the list address is not https");
+        engine::log(engine::LogLevel::Warning, "Resource list check failed: the list address is not https");
         finishListUpdate(false);
     } else if (!downloader()->download(this, kTagList, url, "")) {
-        FW_LOGW("Resource list check failed: the list download could not be started");
+        engine::log(engine::LogLevel::Warning,
+                    "Resource list check failed: the list download could not be started");
         finishListUpdate(false);
     }
 }
@@ -118,15 +120,17 @@ void ZelvakResourceManager::onVersionDownloaded(engine::HttpResponse* response) 
 void ZelvakResourceManager::onListDownloaded(engine::HttpResponse* response) {
     const std::string& body = response->getBody();
     if (!isJsonObject(body)) {
-        FW_LOGW("Resource list check failed: the list is not a JSON object (" + std::to_string(body.size()) +
-                " bytes); the stored list is kept");
+        engine::log(engine::LogLevel::Warning, "Resource list check failed: the list is not a JSON object (" +
+                                                   std::to_string(body.size()) +
+                                                   " bytes); the stored list is kept");
         finishListUpdate(false);
         return;
     }
     if (!FileUtils::getInstance()->saveDataToFile(DLResourcesPath::ResourceListPath, body.data(),
                                                   body.size())) {
-        FW_LOGW(std::string("Resource list check failed: the list could not be saved as ") +
-                DLResourcesPath::ResourceListPath);
+        engine::log(engine::LogLevel::Warning,
+                    std::string("Resource list check failed: the list could not be saved as ") +
+                        DLResourcesPath::ResourceListPath);
         finishListUpdate(false);
         return;
     }
@@ -157,12 +161,13 @@ bool ZelvakResourceManager::updateResourceFiles(ZelvakResourceFileUpdateListener
     if (!files->readJsonDocFromWDWithBlowfish(DLResourcesPath::ResourceListPath,
                                               DLResourcesPath::getResourceListBFKey(), document) ||
         document.HasParseError() || !document.IsObject()) {
-        FW_LOGW(std::string("Resource update: ") + DLResourcesPath::ResourceListPath + " cannot be read");
+        engine::log(engine::LogLevel::Warning,
+                    std::string("Resource update: ") + DLResourcesPath::ResourceListPath + " cannot be read");
         return false;
     }
     const auto list = document.FindMember("list");
     if (list == document.MemberEnd() || !list->value.IsArray()) {
-        FW_LOGW("Resource update: the stored list holds no list array");
+        engine::log(engine::LogLevel::Warning, "Resource update: the stored list holds no list array");
         return false;
     }
 
@@ -199,7 +204,8 @@ bool ZelvakResourceManager::updateResourceFiles(ZelvakResourceFileUpdateListener
     if (mRunning == 0) {
         // Every file failed to start and has been reported: nothing will complete, so no finish would
         // ever come. False lets the caller offer a retry.
-        FW_LOGW("Resource update: none of " + std::to_string(count) + " files could be started");
+        engine::log(engine::LogLevel::Warning,
+                    "Resource update: none of " + std::to_string(count) + " files could be started");
         clearFileUpdate();
         return false;
     }
@@ -221,16 +227,18 @@ void ZelvakResourceManager::startQueuedFiles() {
 
 bool ZelvakResourceManager::startFile(const QueuedFile& file) {
     if (file.refused) {
-        FW_LOGW("Resource update: refused " + file.path + ", which leaves its folder");
+        engine::log(engine::LogLevel::Warning,
+                    "Resource update: refused " + file.path + ", which leaves its folder");
         return false;
     }
     if (!addressAllowed(file.url)) {
-        FW_LOGW("Resource update: refused " + file.path + ", whose address is not https");
+        engine::log(engine::LogLevel::Warning,
+                    "Resource update: refused " + file.path + ", whose address is not https");
         return false;
     }
     if (!downloader()->downloadAndSave(this, kTagFile, file.url, file.version, file.path, "")) {
-        FW_LOGW("Resource update: " + file.path + " could not be started" +
-                (file.url.empty() ? " (no address)" : ""));
+        engine::log(engine::LogLevel::Warning, "Resource update: " + file.path + " could not be started" +
+                                                   (file.url.empty() ? " (no address)" : ""));
         return false;
     }
     return true;
@@ -282,8 +290,10 @@ void ZelvakResourceManager::onDownloadFailed(int tag, engine::HttpResponse* resp
         return;
     }
     if (!mListListener) return;
-    FW_LOGW(std::string("Resource list check failed: the ") + (tag == kTagVersion ? "version" : "list") +
-            " download failed (status " + std::to_string(response ? response->getStatusCode() : 0) + ")");
+    engine::log(engine::LogLevel::Warning,
+                std::string("Resource list check failed: the ") + (tag == kTagVersion ? "version" : "list") +
+                    " download failed (status " + std::to_string(response ? response->getStatusCode() : 0) +
+                    ")");
     finishListUpdate(false);
 }
 

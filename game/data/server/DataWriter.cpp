@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "game/data/dungeon/SPDungeonDataManager.h"
+#include "game/data/server/AppendRecords.h"
 #include "game/data/server/ServerTime.h"
 #include "game/data/server/UserDataManager.h"
 #include "keltra/services/ValueHelper.h"
@@ -30,20 +31,6 @@ const ValueMap& userOf(const ValueMap& response) {
     return ValueHelper::peekMap(dataOf(response), "user");
 }
 
-// Appends the record `make` builds from each element (taken as a map; other kinds read as an empty
-// one); elements it builds nothing from are skipped.
-template <class T, class Make>
-void appendEach(UserDataManager::List<T>& list, const ValueVector& elements, Make make) {
-    list.reserve(list.size() + elements.size());
-    for (const Value& element : elements)
-        if (std::unique_ptr<T> record = make(element.asValueMap())) list.push_back(std::move(record));
-}
-
-template <class T>
-std::unique_ptr<T> construct(const ValueMap& map) {
-    return std::make_unique<T>(map);
-}
-
 // Adds one player: replaces the records of that id with the new one, at the end. A map without an id
 // adds nothing; so does one whose leader cannot be built, and the player's old record then stays.
 void addFriend(UserDataManager::List<UserFriendInfo>& friends, const ValueMap& map) {
@@ -58,7 +45,7 @@ void addFriend(UserDataManager::List<UserFriendInfo>& friends, const ValueMap& m
 }  // namespace
 
 void DataWriter::appendUserZelvaks(const ValueVector& elements) {
-    appendEach(user().mUserZelvaks, elements, &UserZelvakInfo::createWithValueMap);
+    appendRecords(user().mUserZelvaks, elements, &UserZelvakInfo::createWithValueMap);
 }
 
 void DataWriter::removeUserZelvaks(std::vector<int> ids) {
@@ -80,8 +67,7 @@ void DataWriter::updateUserData(const ValueMap& response) {
     UserDataManager& u = user();
     // Each field keeps its value when the key is missing (or of another kind).
     u.mUserId = ValueHelper::getInt(m, "id", u.mUserId);
-    const std::string startDate = ValueHelper::getString(m, "start_date", "");
-    if (!startDate.empty()) u.mStartDate = readTime(m, "start_date");
+    u.mStartDate = readTimeOrDefault(m, "start_date", u.mStartDate);
     u.mRunningDays = ValueHelper::getInt(m, "running_days", u.mRunningDays);
     u.mName = ValueHelper::getString(m, "name", u.mName);
     u.mIntroduce = ValueHelper::getString(m, "introduce", u.mIntroduce);
@@ -136,19 +122,20 @@ void DataWriter::deleteUserZelvakData(const ValueMap& response) {
 void DataWriter::updateZelvakDiscoverData(const ValueMap& response) {
     auto& list = user().mDiscoveries;
     list.clear();
-    appendEach(list, ValueHelper::peekVector(userOf(response), "zelvak_discoveries"),
-               &construct<ZelvakDiscoverInfo>);
+    appendRecords(list, ValueHelper::peekVector(userOf(response), "zelvak_discoveries"),
+                  &constructRecord<ZelvakDiscoverInfo>);
 }
 
 void DataWriter::addZelvakDiscoverData(const ValueMap& response) {
-    appendEach(user().mDiscoveries, ValueHelper::peekVector(userOf(response), "add_zelvak_discoveries"),
-               &construct<ZelvakDiscoverInfo>);
+    appendRecords(user().mDiscoveries, ValueHelper::peekVector(userOf(response), "add_zelvak_discoveries"),
+                  &constructRecord<ZelvakDiscoverInfo>);
 }
 
 void DataWriter::updateUserPartyData(const ValueMap& response) {
     auto& list = user().mParties;
     list.clear();
-    appendEach(list, ValueHelper::peekVector(userOf(response), "zelvak_parties"), &construct<UserPartyInfo>);
+    appendRecords(list, ValueHelper::peekVector(userOf(response), "zelvak_parties"),
+                  &constructRecord<UserPartyInfo>);
 }
 
 void DataWriter::updateUserFriendData(const ValueMap& response) {
@@ -177,8 +164,8 @@ void DataWriter::updateDungeonStatusData(const ValueMap& response) {
     auto& list = user().mDungeonStatuses;
     list.clear();
     const ValueMap& statuses = ValueHelper::peekMap(dataOf(response), "dungeon_statuses");
-    appendEach(list, ValueHelper::peekVector(statuses, "normal"), &construct<DungeonStatusInfo>);
-    appendEach(list, ValueHelper::peekVector(statuses, "special"), &construct<DungeonStatusInfo>);
+    appendRecords(list, ValueHelper::peekVector(statuses, "normal"), &constructRecord<DungeonStatusInfo>);
+    appendRecords(list, ValueHelper::peekVector(statuses, "special"), &constructRecord<DungeonStatusInfo>);
 }
 
 void DataWriter::addDungeonStatusData(const ValueMap& response) {
@@ -198,14 +185,14 @@ void DataWriter::updateUserMailData(const ValueMap& response) {
     auto& list = user().mUserMails;
     list.clear();
     const ValueMap& mails = ValueHelper::peekMap(dataOf(response), "mails");
-    appendEach(list, ValueHelper::peekVector(mails, "user_mails"), &construct<UserMailInfo>);
+    appendRecords(list, ValueHelper::peekVector(mails, "user_mails"), &constructRecord<UserMailInfo>);
 }
 
 void DataWriter::updateOperatorMailData(const ValueMap& response) {
     auto& list = user().mOperatorMails;
     list.clear();
     const ValueMap& mails = ValueHelper::peekMap(dataOf(response), "mails");
-    appendEach(list, ValueHelper::peekVector(mails, "operator_mails"), &construct<OperatorMailInfo>);
+    appendRecords(list, ValueHelper::peekVector(mails, "operator_mails"), &constructRecord<OperatorMailInfo>);
 }
 
 void DataWriter::changeOperatorMailData(int mailId, int status) {

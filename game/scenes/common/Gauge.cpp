@@ -35,7 +35,8 @@ engine::ControlSlider* createGauge(const std::string& name, float width, float m
     if (size.width > 0 && width > 0) {
         gauge->setScaleX(width / size.width);
     } else {
-        FW_LOGW("gauge " + name + ": cannot stretch to width " + std::to_string(width));
+        engine::log(engine::LogLevel::Warning,
+                    "gauge " + name + ": cannot stretch to width " + std::to_string(width));
     }
     return gauge;
 }

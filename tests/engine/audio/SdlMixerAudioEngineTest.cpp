@@ -13,6 +13,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/Files.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -29,22 +31,12 @@ class SdlMixerAudioEngineTest : public ::testing::Test {
 protected:
     SdlMixerAudioEngineTest() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string pattern = (fs::temp_directory_path() / "fw-audio-XXXXXX").string();
-        mRoot = std::string(::mkdtemp(pattern.data())) + "/";
         for (const char* name : {"sound/bgm/theme.ogg", "sound/se/tap.ogg", "sound/se/back.ogg"}) {
             fs::create_directories(fs::path(mRoot + name).parent_path());
             fs::copy_file(fixture(), mRoot + name);
         }
         std::ofstream(mRoot + "sound/se/broken.ogg", std::ios::binary) << "OggS but not really";
-        mOldRoots = engine::Files::getInstance().getResourceRoots();
         engine::Files::getInstance().setResourceRoots({mRoot});
-        engine::setLogSink([this](engine::LogLevel, std::string_view line) { mLog.emplace_back(line); });
-    }
-    ~SdlMixerAudioEngineTest() override {
-        engine::setLogSink(nullptr);
-        engine::Files::getInstance().setResourceRoots(mOldRoots);
-        std::error_code ignored;
-        fs::remove_all(mRoot, ignored);
     }
 
     int logLinesNaming(const std::string& text) const {
@@ -54,9 +46,10 @@ protected:
         return n;
     }
 
-    std::string mRoot;
-    std::vector<std::string> mOldRoots;
-    std::vector<std::string> mLog;
+    fwtest::TempDir mRootDir{"fw-audio"};
+    std::string mRoot = mRootDir.path();
+    fwtest::LogCapture mCapture;
+    const std::vector<std::string>& mLog = mCapture.lines;
 };
 
 TEST_F(SdlMixerAudioEngineTest, MusicPlaysPausesResumesAndStops) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestApp.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using engine::testing::TestApp;
@@ -125,6 +128,48 @@ TEST_F(SchedulerTest, StoppedAnimationRunsNoFrame) {
     app.step();
     EXPECT_EQ(calls, 1);
     scheduler->unscheduleUpdate(&target);
+}
+
+}  // namespace
+
+namespace {
+
+// A callback that throws is logged with where it came from; the other callbacks of that frame and the
+// frames after it still run.
+TEST_F(SchedulerTest, ACallbackThatThrowsIsLoggedAndTheNextFrameRuns) {
+    fwtest::LogCapture log;
+    Node* node = Node::create();
+    node->setName("boss");
+    node->setTag(7);
+    scene->addChild(node);
+    int updates = 0, timers = 0, queued = 0;
+    scheduler->scheduleUpdate(
+        node, 0,
+        [&](float) {
+            if (++updates == 1) throw std::runtime_error("update broke");
+        },
+        node);
+    scheduler->schedule(
+        node, "tick",
+        [&](float) {
+            if (++timers == 1) throw 42;
+        },
+        0, -1, 0, node);
+    MainThreadQueue::getInstance().post([] { throw std::logic_error("completion broke"); },
+                                        "HTTP completion of https://h/x");
+    MainThreadQueue::getInstance().post([&] { ++queued; });
+    const auto frame = app.frame();
+
+    app.step();
+    app.step();
+
+    EXPECT_EQ(app.frame(), frame + 2);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(timers, 2);
+    EXPECT_EQ(queued, 1);
+    EXPECT_TRUE(log.contains("scheduled update of node \"boss\" (tag 7) threw: update broke"));
+    EXPECT_TRUE(log.contains("timer \"tick\" of node \"boss\" (tag 7) threw a non-standard exception"));
+    EXPECT_TRUE(log.contains("HTTP completion of https://h/x threw: completion broke"));
 }
 
 }  // namespace

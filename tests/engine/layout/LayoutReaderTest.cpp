@@ -331,6 +331,9 @@ TEST(LayoutReaderTest, AFailureLateInTheFileGivesTheOwnerNothing) {
     TestApp app;
     auto owner = RecordingOwner::make({}, {});
     fwtest::LogCapture log;
+    // The frame's placeholder stays cached, as it does for any sprite; only the tree must go.
+    engine::Sprite::createWithSpriteFrameName("a.png");
+    app.step();
     const long before = engine::Ref::liveObjectCount();
     {
         Read read(R"({"root": {"class": "Layer", "member": "mRoot", "children": [

@@ -12,6 +12,7 @@
 
 #include "devserver/DevServer.h"
 #include "tests/engine/net/NetTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ struct Outcome {
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(mData.path() / "files");
-        mServer = std::make_unique<DevServer>(DevServer::Options{"127.0.0.1", 0, mData.path(), false});
+        std::filesystem::create_directories(mData.dir() / "files");
+        mServer = std::make_unique<DevServer>(DevServer::Options{"127.0.0.1", 0, mData.dir(), false});
         ASSERT_TRUE(mServer->start());
     }
 
     void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(mData.path() / "files" / name, std::ios::binary) << bytes;
+        std::ofstream(mData.dir() / "files" / name, std::ios::binary) << bytes;
     }
 
     std::string url(const std::string& path) const { return mServer->baseUrl() + path; }
@@ -84,9 +85,25 @@ protected:
         return o;
     }
 
-    nettest::TempDir mData;
+    fwtest::TempDir mData;
     std::unique_ptr<DevServer> mServer;
 };
+
+TEST(HttpRequestTest, LogsShowWhereARequestWentNotWhatItCarried) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://h/api/login", "https://h/api/login"},
+        {"https://h/api/login?uuid=s3cr3t&x=1", "https://h/api/login"},
+        {"https://h/page#sid=s3cr3t", "https://h/page"},
+        {"https://h/a#frag?q", "https://h/a"},
+        {"", ""},
+    };
+    for (const auto& [url, shown] : cases) {
+        EXPECT_EQ(engine::HttpRequest::urlForLog(url), shown);
+    }
+    engine::HttpRequest request;
+    request.setUrl("https://h/x?session=s3cr3t");
+    EXPECT_EQ(request.getUrlForLog(), "https://h/x");
+}
 
 TEST_F(HttpClientTest, GetDeliversWholeBodyOnMainThreadAfterSendReturns) {
     std::string bytes(300 * 1024, '\0');
@@ -194,7 +211,7 @@ TEST_F(HttpClientTest, TransferTimeoutFailsTheRequest) {
 }
 
 TEST_F(HttpClientTest, RequestsThatCannotBeSentFail) {
-    DevServer closed({"127.0.0.1", 0, mData.path(), false});
+    DevServer closed({"127.0.0.1", 0, mData.dir(), false});
     ASSERT_TRUE(closed.start());
     const std::string deadUrl = closed.baseUrl() + "/echo/path/x";
     closed.stop();
@@ -319,7 +336,7 @@ TEST_F(HttpClientTest, DestroyedClientDeliversNothingMore) {
 }
 
 TEST_F(HttpClientTest, CookiesAreSentBackAndKeptAcrossClients) {
-    const auto jar = mData.path() / "cookies.txt";
+    const auto jar = mData.dir() / "cookies.txt";
     HttpClient::Options o = quickOptions();
     o.cookieFile = jar.string();
     {
@@ -346,9 +363,9 @@ TEST_F(HttpClientTest, CookiesAreSentBackAndKeptAcrossClients) {
 }
 
 TEST_F(HttpClientTest, HttpsVerifiesCertificatesAndTrustsAnExtraCaFile) {
-    DevServer tls({"127.0.0.1", 0, mData.path(), true});
+    DevServer tls({"127.0.0.1", 0, mData.dir(), true});
     ASSERT_TRUE(tls.start());
-    const auto caFile = mData.path() / "ca.pem";
+    const auto caFile = mData.dir() / "ca.pem";
     std::ofstream(caFile) << tls.certificatePem();
 
     HttpClient strict(quickOptions());

@@ -1,12 +1,7 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <string>
 #include <thread>
 
 #include "engine/core/MainThreadQueue.h"
@@ -30,31 +25,5 @@ inline bool pumpUntil(const std::function<bool()>& done,
 inline void pumpFor(std::chrono::milliseconds duration) {
     pumpUntil([] { return false; }, duration);
 }
-
-// A fresh directory under the test's writable folder (FENWARO_WRITABLE_DIR, else the system's temp
-// folder), removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        std::filesystem::path base = std::filesystem::temp_directory_path();
-        if (const char* dir = std::getenv("FENWARO_WRITABLE_DIR"); dir && *dir) {
-            base = dir;
-            std::error_code ec;
-            std::filesystem::create_directories(base, ec);
-        }
-        std::string pattern = (base / "fwnet-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) mPath = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!mPath.empty()) std::filesystem::remove_all(mPath, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
-};
 
 }  // namespace nettest

@@ -19,6 +19,8 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/SettingsStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -47,11 +49,7 @@ std::string readFile(const std::string& path) {
 class DesktopHostTest : public testing::Test {
 protected:
     DesktopHostTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fw-desktop-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        mDir = pattern + "/";
         engine::Files::getInstance().setWritablePath(mDir + "wd");
-        engine::SettingsStore::getInstance().reset();
         for (const char* name :
              {"FENWARO_APP_VERSION", "FENWARO_APP_VERSION_CODE", "FENWARO_NETWORK_STATE"}) {
             if (const char* v = std::getenv(name)) mSavedEnv.emplace_back(name, v);
@@ -61,18 +59,11 @@ protected:
         std::ofstream(mOpener) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" << mDir
                                << "opened.tmp\"\nmv \"" << mDir << "opened.tmp\" \"" << mDir << "opened\"\n";
         ::chmod(mOpener.c_str(), 0700);
-        HostBridge::getInstance().clear();
-        engine::resetDesktopHostRecord();
         engine::installDesktopHost({mOpener});
     }
     ~DesktopHostTest() override {
-        HostBridge::getInstance().clear();
-        engine::resetDesktopHostRecord();
-        engine::SettingsStore::getInstance().reset();
-        engine::Files::getInstance().setWritablePath({});
         for (const auto& [name, value] : mSavedEnv)
             ::setenv(name.c_str(), value.c_str(), 1);
-        std::filesystem::remove_all(mDir);
     }
 
     // What the opener script received, once it has run.
@@ -86,7 +77,8 @@ protected:
     }
 
     static HostBridge& bridge() { return HostBridge::getInstance(); }
-    std::string mDir;
+    fwtest::TempDir mTemp{"fw-desktop"};
+    std::string mDir = mTemp.path();
     std::string mOpener;
     std::vector<std::pair<std::string, std::string>> mSavedEnv;
 };
@@ -173,18 +165,15 @@ TEST_F(DesktopHostTest, OpenUrlHandsTheAddressVerbatimToTheOpenerWithoutAShell) 
 }
 
 TEST_F(DesktopHostTest, RefusedAddressesNeverReachTheOpener) {
-    std::vector<std::string> log;
-    engine::setLogSink([&](engine::LogLevel, std::string_view m) { log.emplace_back(m); });
+    fwtest::LogCapture log;
     bridge().call(host::kOpenURL, {"file:///etc/passwd"});
     bridge().call(host::kOpenURL, {"javascript:secret-token"});
-    engine::setLogSink(nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(std::filesystem::exists(mDir + "opened"));
     const auto record = engine::desktopHostRecord();
     EXPECT_EQ(record.refusedUrls, 2);
     EXPECT_TRUE(record.openedUrls.empty());
-    for (const auto& line : log)
-        EXPECT_EQ(line.find("secret-token"), std::string::npos) << line;
+    EXPECT_TRUE(log.never("secret-token"));
     EXPECT_FALSE(engine::openUrlWithProgram("https://example.com/", mDir + "no-such-program"));
 }
 

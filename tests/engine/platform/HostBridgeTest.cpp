@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -17,16 +18,9 @@ namespace host = engine::host;
 
 class HostBridgeTest : public testing::Test {
 protected:
-    HostBridgeTest() {
-        bridge().clear();
-        engine::setLogSink([this](engine::LogLevel, std::string_view m) { mLog.emplace_back(m); });
-    }
-    ~HostBridgeTest() override {
-        engine::setLogSink(nullptr);
-        bridge().clear();
-    }
     static HostBridge& bridge() { return HostBridge::getInstance(); }
-    std::vector<std::string> mLog;
+    fwtest::LogCapture mCapture;
+    const std::vector<std::string>& mLog = mCapture.lines;
 };
 
 TEST_F(HostBridgeTest, UnansweredCallsGiveTheDocumentedDefaultsAndLogOnce) {

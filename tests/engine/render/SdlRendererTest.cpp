@@ -55,7 +55,6 @@ protected:
         mRenderer = SdlRenderer::createOffscreen(360, 640);
         ASSERT_NE(mRenderer, nullptr);
     }
-    void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
     void draw(const DrawList& list, const FrameInfo& frame = halfScale()) { mRenderer->present(list, frame); }
     Color4B px(int x, int y) const { return mRenderer->pixelAt(x, y); }
 
@@ -166,6 +165,26 @@ TEST_F(SdlRendererTest, TintOpacityAndBlendModes) {
     EXPECT_NEAR(half.b, 128, 3) << str(half);
     EXPECT_EQ(px(50, 290), Color4B(0, 255, 255, 255))
         << "a white texture takes the tint, got " << str(px(50, 290));
+}
+
+// The guide darkens the screen with black at half opacity and draws its spotlights in white with
+// Brighten, which doubles what is below back to its own brightness; elsewhere the screen stays dark.
+TEST_F(SdlRendererTest, BrightenDoublesWhatIsBelow) {
+    DrawList list;
+    list.commands.push_back(solidQuad(Rect(0, 0, 720, 1280), Color4B(200, 100, 60, 255)));
+    list.commands.push_back(solidQuad(Rect(0, 0, 720, 1280), Color4B(0, 0, 0, 128)));
+    engine::TrianglesCommand spot;
+    spot.transform = at(0, 0);
+    spot.vertices = {{0, 0}, {200, 0}, {200, 200}, {0, 0}, {200, 200}, {0, 200}};
+    spot.colors.assign(6, Color4B(255, 255, 255, 255));
+    spot.blend = engine::BlendMode::Brighten;
+    list.commands.push_back(spot);
+    draw(list);
+    const Color4B lit = px(50, 590), dark = px(300, 590);
+    EXPECT_NEAR(lit.r, 198, 4) << str(lit);
+    EXPECT_NEAR(lit.g, 98, 4) << str(lit);
+    EXPECT_NEAR(lit.b, 58, 4) << str(lit);
+    EXPECT_NEAR(dark.r, 99, 3) << str(dark);
 }
 
 TEST_F(SdlRendererTest, PlaceholderDrawsABorderedBoxWithItsName) {

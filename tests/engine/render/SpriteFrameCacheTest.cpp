@@ -60,11 +60,6 @@ const char* kFormat3 = R"(<plist version="1.0"><dict>
 
 class SpriteFrameCacheTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        SpriteFrameCache::getInstance().removeSpriteFrames();
-        TextureCache::getInstance().removeAll();
-        engine::AutoreleasePool::getInstance().drain();
-    }
     engine::Texture* texture(int w, int h, const std::string& key = "sheet") {
         return engine::Texture::createWithPixels(w, h, rendertest::solid(w, h, 1, 2, 3), key);
     }
@@ -140,11 +135,11 @@ TEST_F(SpriteFrameCacheTest, CorruptAtlasRegistersNothing) {
         {"bad sourceSize", replaced("{34,26}", "{34}")},
     };
     for (const Case& c : cases) {
-        rendertest::LogCapture log;
+        fwtest::LogCapture log;
         EXPECT_FALSE(cache.addSpriteFramesWithData(c.text, sheet, "bad.plist")) << c.what;
         EXPECT_EQ(cache.getSpriteFrameByName("btn_006_normal.png"), nullptr) << c.what;
         EXPECT_FALSE(cache.isSpriteFramesWithFileLoaded("bad.plist")) << c.what;
-        EXPECT_FALSE(log.lines().empty()) << c.what;
+        EXPECT_FALSE(log.lines.empty()) << c.what;
     }
     EXPECT_TRUE(cache.addSpriteFramesWithData(good, sheet, "good.plist")) << "the fixture itself is valid";
     EXPECT_FALSE(cache.addSpriteFramesWithData(good, nullptr, "none.plist"));
@@ -156,7 +151,7 @@ TEST_F(SpriteFrameCacheTest, MissingArtGivesSizedPlaceholdersLoggedOnce) {
     mDir.write("texture/menu_scene.plist", std::string(kFormat2));
     mDir.write("sizes.txt", std::string("# name width height\nbadge_002.png 40 30\nbroken line\n"));
     {
-        rendertest::LogCapture log;
+        fwtest::LogCapture log;
         EXPECT_FALSE(cache.addSpriteFramesWithFile("texture/menu_scene.plist"));
         EXPECT_TRUE(cache.loadPlaceholderSizes("sizes.txt"));
         EXPECT_EQ(log.count("sizes.txt:3"), 1);
@@ -167,7 +162,7 @@ TEST_F(SpriteFrameCacheTest, MissingArtGivesSizedPlaceholdersLoggedOnce) {
     };
     for (const Case& c : {Case{"btn_006_normal.png", {34, 26}}, Case{"badge_002.png", {40, 30}},
                           Case{"never_heard_of.png", {64, 64}}}) {
-        rendertest::LogCapture log;
+        fwtest::LogCapture log;
         SpriteFrame* frame = cache.getOrPlaceholder(c.name);
         ASSERT_NE(frame, nullptr) << c.name;
         EXPECT_TRUE(frame->isPlaceholder()) << c.name;
@@ -178,7 +173,7 @@ TEST_F(SpriteFrameCacheTest, MissingArtGivesSizedPlaceholdersLoggedOnce) {
         EXPECT_EQ(cache.getSpriteFrameByName(c.name), nullptr) << "placeholders are not real frames";
     }
     {
-        rendertest::LogCapture log;
+        fwtest::LogCapture log;
         cache.removeSpriteFrames();
         cache.getOrPlaceholder("never_heard_of.png");
         EXPECT_EQ(log.count("never_heard_of.png"), 0) << "logged once for the process";

@@ -11,10 +11,6 @@ namespace {
 
 class TextureCacheTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        TextureCache::getInstance().removeAll();
-        engine::AutoreleasePool::getInstance().drain();
-    }
     rendertest::ResourceDir mDir;
 };
 
@@ -44,7 +40,7 @@ TEST_F(TextureCacheTest, BadBytesReturnNullAndKeepTheCachedTexture) {
     Texture* first = cache.addImage("res/zelvak/mons_0001.png", png);
     ASSERT_NE(first, nullptr);
 
-    rendertest::LogCapture log;
+    fwtest::LogCapture log;
     const std::vector<std::uint8_t> garbage(png.begin(), png.begin() + png.size() / 2);
     EXPECT_EQ(cache.addImage("res/zelvak/mons_0001.png", garbage), nullptr);
     EXPECT_EQ(cache.getTextureForKey("res/zelvak/mons_0001.png"), first);

@@ -29,14 +29,12 @@ const char* const kFont =
 
 struct LabelBMFontTest : scenetest::SceneFixture, ::testing::Test {
     rendertest::ResourceDir res;
-    rendertest::LogCapture log;
+    fwtest::LogCapture log;
 
     void SetUp() override {
-        BMFontConfiguration::purgeCache();
         res.write("fonts/test.fnt", std::string(kFont));
         res.write("fonts/test.png", rendertest::pngOf(32, 16, rendertest::solid(32, 16, 255, 255, 255)));
     }
-    void TearDown() override { BMFontConfiguration::purgeCache(); }
 
     LabelBMFont* place(LabelBMFont* label) {
         label->setAnchorPoint({0, 0});

@@ -12,16 +12,19 @@
 #include <filesystem>
 #include <optional>
 
-#include "tests/engine/storage/StorageTestSupport.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FilesSandbox.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using engine::Files;
-using storage_test::FilesSandbox;
-using storage_test::permissions;
-using storage_test::readFile;
-using storage_test::TempDir;
-using storage_test::writeFile;
+using fwtest::FilesSandbox;
+using fwtest::permissions;
+using fwtest::readFile;
+using fwtest::TempDir;
+using fwtest::writeFile;
 
 Files& files() {
     return Files::getInstance();
@@ -66,7 +69,6 @@ TEST(FilesTest, DefaultWritableDirectoryFollowsTheEnvironmentAndIsCreated) {
         EXPECT_TRUE(std::filesystem::is_directory(c.expected));
         EXPECT_EQ(permissions(c.expected), 0700u);
     }
-    files().setWritablePath({});
 }
 
 TEST(FilesTest, RelativeNamesAreFoundInTheRootsInOrderThenTheWritableDirectory) {
@@ -75,12 +77,12 @@ TEST(FilesTest, RelativeNamesAreFoundInTheRootsInOrderThenTheWritableDirectory) 
     writeFile(first / "a.png", "first");
     writeFile(second / "a.png", "second");
     writeFile(second / "b.png", "only second");
-    writeFile(sandbox.dir() / "c.dat", "downloaded");
+    writeFile(sandbox / "c.dat", "downloaded");
     files().setResourceRoots({first.path(), second.path().substr(0, second.path().size() - 1)});
 
     EXPECT_EQ(files().fullPathForFilename("a.png"), first / "a.png");
     EXPECT_EQ(files().fullPathForFilename("b.png"), second / "b.png");  // a root without its '/'
-    EXPECT_EQ(files().fullPathForFilename("c.dat"), sandbox.dir() / "c.dat");
+    EXPECT_EQ(files().fullPathForFilename("c.dat"), sandbox / "c.dat");
     EXPECT_EQ(files().fullPathForFilename("missing.png"), "");
     EXPECT_EQ(files().fullPathForFilename("/no/such/absolute"), "/no/such/absolute");
     EXPECT_EQ(files().readString("b.png").value_or(""), "only second");
@@ -92,24 +94,24 @@ TEST(FilesTest, NamesThatLeaveTheirRootAreRefused) {
     FilesSandbox sandbox;
     TempDir outside;
     writeFile(outside / "secret", "x");
-    ASSERT_TRUE(files().createDirectories(sandbox.dir() / "sub"));
+    ASSERT_TRUE(files().createDirectories(sandbox / "sub"));
     const std::string escape =
         "sub/../../" + std::filesystem::path(outside.path()).parent_path().filename().string() + "/secret";
     EXPECT_EQ(files().fullPathForFilename(escape), "");
     EXPECT_EQ(files().fullPathForFilename(".."), "");
     EXPECT_FALSE(files().readString(escape));
     // A zero byte would silently shorten the path the system sees.
-    const std::string withZero = sandbox.dir() / std::string("a\0b", 3);
+    const std::string withZero = sandbox / std::string("a\0b", 3);
     EXPECT_FALSE(files().writeStringAtomically(withZero, "x"));
-    EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "a"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox / "a"));
     // ".." inside a name is an ordinary name.
-    writeFile(sandbox.dir() / "a..b", "ok");
+    writeFile(sandbox / "a..b", "ok");
     EXPECT_EQ(files().readString("a..b").value_or(""), "ok");
 }
 
 TEST(FilesTest, AtomicWriteReplacesTheFileWholeWithTheAskedPermissions) {
     FilesSandbox sandbox;
-    const std::string path = sandbox.dir() / "data.bin";
+    const std::string path = sandbox / "data.bin";
     writeFile(path, "old contents");
     const int oldFd = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(oldFd, 0);
@@ -128,11 +130,11 @@ TEST(FilesTest, AtomicWriteReplacesTheFileWholeWithTheAskedPermissions) {
     ASSERT_TRUE(files().writeStringAtomically(path, "shared", false));
     ::umask(previous);
     EXPECT_EQ(permissions(path), 0644u);
-    ASSERT_TRUE(files().writeStringAtomically(sandbox.dir() / "empty", ""));
-    EXPECT_EQ(readFile(sandbox.dir() / "empty"), "");
+    ASSERT_TRUE(files().writeStringAtomically(sandbox / "empty", ""));
+    EXPECT_EQ(readFile(sandbox / "empty"), "");
 
     // No temporary file stays behind.
-    EXPECT_EQ(files().listDirectory(sandbox.dir().path()), (std::vector<std::string>{"data.bin", "empty"}));
+    EXPECT_EQ(files().listDirectory(sandbox.path()), (std::vector<std::string>{"data.bin", "empty"}));
 }
 
 // Every name in `dir` and below it, hidden ones included, sorted.
@@ -190,17 +192,17 @@ TEST(FilesTest, AWriterKilledMidWriteLeavesNothingToCollect) {
 
 TEST(FilesTest, FailedWritesReportFalseAndKeepTheOldState) {
     FilesSandbox sandbox;
-    storage_test::LogCapture log;
+    fwtest::LogCapture log;
     // Missing parent directory: nothing is created.
-    EXPECT_FALSE(files().writeStringAtomically(sandbox.dir() / "no/such/dir/file", "x"));
-    EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "no"));
+    EXPECT_FALSE(files().writeStringAtomically(sandbox / "no/such/dir/file", "x"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox / "no"));
     // A directory in the way is not replaced.
-    ASSERT_TRUE(files().createDirectories(sandbox.dir() / "taken"));
-    writeFile(sandbox.dir() / "taken/inside", "kept");
-    EXPECT_FALSE(files().writeStringAtomically(sandbox.dir() / "taken", "x"));
-    EXPECT_EQ(readFile(sandbox.dir() / "taken/inside"), "kept");
-    EXPECT_FALSE(files().writeStringAtomically(sandbox.dir() / "trailing/", "x"));
-    EXPECT_EQ(files().listDirectory(sandbox.dir().path()), std::vector<std::string>{"taken"});
+    ASSERT_TRUE(files().createDirectories(sandbox / "taken"));
+    writeFile(sandbox / "taken/inside", "kept");
+    EXPECT_FALSE(files().writeStringAtomically(sandbox / "taken", "x"));
+    EXPECT_EQ(readFile(sandbox / "taken/inside"), "kept");
+    EXPECT_FALSE(files().writeStringAtomically(sandbox / "trailing/", "x"));
+    EXPECT_EQ(files().listDirectory(sandbox.path()), std::vector<std::string>{"taken"});
     EXPECT_FALSE(log.lines.empty());
 }
 
@@ -209,15 +211,15 @@ TEST(FilesTest, ReadsGiveWholeFilesAndNothingForWhatIsNotAFile) {
     std::string big(300000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i % 251);
-    writeFile(sandbox.dir() / "big.bin", big);
+    writeFile(sandbox / "big.bin", big);
     auto bytes = files().readBytes("big.bin");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), big);
 
-    writeFile(sandbox.dir() / "zero", "");
+    writeFile(sandbox / "zero", "");
     EXPECT_EQ(files().readBytes("zero")->size(), 0u);
     EXPECT_FALSE(files().readBytes("missing"));
-    ASSERT_TRUE(files().createDirectories(sandbox.dir() / "dir"));
+    ASSERT_TRUE(files().createDirectories(sandbox / "dir"));
     EXPECT_FALSE(files().readString("dir"));
     EXPECT_FALSE(files().isFileExist("dir"));
     EXPECT_TRUE(files().isDirectoryExist("dir"));
@@ -225,7 +227,7 @@ TEST(FilesTest, ReadsGiveWholeFilesAndNothingForWhatIsNotAFile) {
 
 TEST(FilesTest, ListingIsSortedFilteredAndLeavesTheWorkingDirectory) {
     FilesSandbox sandbox;
-    const std::string dir = sandbox.dir() / "list";
+    const std::string dir = sandbox / "list";
     ASSERT_TRUE(files().createDirectories(dir + "/sub"));
     writeFile(dir + "/b.txt", "b");
     writeFile(dir + "/a.txt", "a");
@@ -244,23 +246,23 @@ TEST(FilesTest, ListingIsSortedFilteredAndLeavesTheWorkingDirectory) {
 
 TEST(FilesTest, DirectoriesAreCreatedAlongThePathAndRemovedWithoutFollowingLinks) {
     FilesSandbox sandbox;
-    EXPECT_TRUE(files().createDirectories(sandbox.dir() / "a/b/c"));
-    EXPECT_TRUE(files().createDirectories(sandbox.dir() / "a/b/c/"));  // already there
-    EXPECT_TRUE(files().isDirectoryExist(sandbox.dir() / "a/b/c"));
-    writeFile(sandbox.dir() / "file", "x");
-    EXPECT_FALSE(files().createDirectories(sandbox.dir() / "file/sub"));
+    EXPECT_TRUE(files().createDirectories(sandbox / "a/b/c"));
+    EXPECT_TRUE(files().createDirectories(sandbox / "a/b/c/"));  // already there
+    EXPECT_TRUE(files().isDirectoryExist(sandbox / "a/b/c"));
+    writeFile(sandbox / "file", "x");
+    EXPECT_FALSE(files().createDirectories(sandbox / "file/sub"));
     EXPECT_FALSE(files().createDirectories(""));
 
     TempDir outside;
     writeFile(outside / "keep", "kept");
-    writeFile(sandbox.dir() / "a/b/c/f", "gone");
-    ASSERT_EQ(::symlink(outside.path().c_str(), (sandbox.dir() / "a/b/outside").c_str()), 0);
-    EXPECT_TRUE(files().removeDirectory(sandbox.dir() / "a"));
-    EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "a"));
+    writeFile(sandbox / "a/b/c/f", "gone");
+    ASSERT_EQ(::symlink(outside.path().c_str(), (sandbox / "a/b/outside").c_str()), 0);
+    EXPECT_TRUE(files().removeDirectory(sandbox / "a"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox / "a"));
     EXPECT_EQ(readFile(outside / "keep"), "kept");
-    EXPECT_FALSE(files().removeDirectory(sandbox.dir() / "a"));
-    EXPECT_FALSE(files().removeDirectory(sandbox.dir() / "file"));
-    EXPECT_TRUE(std::filesystem::exists(sandbox.dir() / "file"));
+    EXPECT_FALSE(files().removeDirectory(sandbox / "a"));
+    EXPECT_FALSE(files().removeDirectory(sandbox / "file"));
+    EXPECT_TRUE(std::filesystem::exists(sandbox / "file"));
 }
 
 TEST(FilesTest, RelativeWritesActInTheWorkingDirectory) {
@@ -274,17 +276,45 @@ TEST(FilesTest, RelativeWritesActInTheWorkingDirectory) {
     EXPECT_TRUE(created);
     EXPECT_TRUE(written);
     EXPECT_EQ(readFile(work / "out/shots/frame.png"), "png");
-    EXPECT_FALSE(std::filesystem::exists(sandbox.dir() / "out"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox / "out"));
 }
 
 TEST(FilesTest, RemoveFileRemovesOnlyFilesOnce) {
     FilesSandbox sandbox;
-    writeFile(sandbox.dir() / "x", "x");
-    EXPECT_TRUE(files().removeFile(sandbox.dir() / "x"));
-    EXPECT_FALSE(files().removeFile(sandbox.dir() / "x"));
-    ASSERT_TRUE(files().createDirectories(sandbox.dir() / "d"));
-    EXPECT_FALSE(files().removeFile(sandbox.dir() / "d"));
+    writeFile(sandbox / "x", "x");
+    EXPECT_TRUE(files().removeFile(sandbox / "x"));
+    EXPECT_FALSE(files().removeFile(sandbox / "x"));
+    ASSERT_TRUE(files().createDirectories(sandbox / "d"));
+    EXPECT_FALSE(files().removeFile(sandbox / "d"));
     EXPECT_TRUE(files().isDirectoryExist("d"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FilesTest, SafeRelativePathsStayBelowTheirRoot) {
+    struct Case {
+        std::string path;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"a.txt", true},
+        {"res/icons/a.png", true},
+        {"a..b/..c", true},
+        {"./a", true},
+        {"/etc/passwd", false},
+        {"..", false},
+        {"../a", false},
+        {"res/../../a", false},
+        {"res/..", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        EXPECT_EQ(engine::Files::isSafeRelativePath(c.path), c.safe);
+    }
 }
 
 }  // namespace

@@ -6,25 +6,24 @@
 #include <filesystem>
 #include <limits>
 
-#include "tests/engine/storage/StorageTestSupport.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FilesSandbox.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
 using engine::SettingsStore;
-using storage_test::FilesSandbox;
-using storage_test::LogCapture;
-using storage_test::permissions;
-using storage_test::readFile;
-using storage_test::writeFile;
+using fwtest::FilesSandbox;
+using fwtest::LogCapture;
+using fwtest::permissions;
+using fwtest::readFile;
+using fwtest::writeFile;
 
 // Each test gets its own writable directory and a store that reads it afresh.
 class SettingsStoreTest : public testing::Test {
 protected:
-    SettingsStoreTest() { store().reset(); }
-    ~SettingsStoreTest() override { store().reset(); }
-
     static SettingsStore& store() { return SettingsStore::getInstance(); }
-    std::string settingsPath() const { return mSandbox.dir() / "settings.json"; }
+    std::string settingsPath() const { return mSandbox / "settings.json"; }
     // Drops what is in memory and reads the file again, as the next run would.
     static void reload() { store().setFilePath(store().getFilePath()); }
 
@@ -153,11 +152,11 @@ TEST_F(SettingsStoreTest, PointingAtAnotherFileDropsUnsavedValues) {
     store().setInt("unsaved", 2);
 
     store().setFilePath("profiles/other.json");
-    EXPECT_EQ(store().getFilePath(), mSandbox.dir() / "profiles/other.json");
+    EXPECT_EQ(store().getFilePath(), mSandbox / "profiles/other.json");
     EXPECT_FALSE(store().hasKey("kept"));
     store().setString("x", "y");
     ASSERT_TRUE(store().flush());  // creates the missing directory
-    EXPECT_EQ(permissions(mSandbox.dir() / "profiles/other.json"), 0600u);
+    EXPECT_EQ(permissions(mSandbox / "profiles/other.json"), 0600u);
 
     store().reset();
     EXPECT_EQ(store().getInt("kept"), 1);

@@ -28,7 +28,6 @@ TEST(RequestEnvelopeTest, NetworkStateNames) {
 TEST(RequestEnvelopeTest, WithoutHostAnswersOrAStoredUserTheHeaderHoldsTheDefaults) {
     fwtest::TempDir dir("fw-envelope");
     engine::SettingsStore::getInstance().setFilePath(dir / "settings.json");
-    engine::HostBridge::getInstance().clear();
 
     const std::string body = packRequestEnvelope(Value(ValueMap{{"a", 1}}));
     const Value decoded = Keltra::MsgpackHelper::decode(body.data(), body.size());
@@ -41,7 +40,6 @@ TEST(RequestEnvelopeTest, WithoutHostAnswersOrAStoredUserTheHeaderHoldsTheDefaul
                         {"session_id", ""},
                         {"app_version", ""},
                         {"device", "OS(Android[]), , NetworkState(Disconnect)"}}));
-    engine::SettingsStore::getInstance().reset();
 }
 
 }  // namespace

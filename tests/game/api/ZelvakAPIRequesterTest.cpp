@@ -103,8 +103,6 @@ protected:
         // The client first: its kept-alive connections would hold the server's stop for seconds.
         engine::HttpClient::destroyInstance();
         mServer.stop();
-        engine::HostBridge::getInstance().clear();
-        engine::SettingsStore::getInstance().reset();
         ::unsetenv("FENWARO_API_URL");
     }
 

@@ -11,7 +11,7 @@
 #include "keltra/services/MsgpackHelper.h"
 #include "keltra/ui/MessageDialog.h"
 #include "keltra/ui/YesNoDialog.h"
-#include "tests/keltra/ui/dialogs/DialogTestSupport.h"
+#include "tests/keltra/ui/UiTestSupport.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ engine::HttpResponse failure(const Value& errorMessage) {
     return engine::HttpResponse(nullptr, false, 500, std::string(buffer.data(), buffer.size()), "");
 }
 
-struct DialogHelperTest : dialogtest::Fixture {
+struct DialogHelperTest : uitest::Fixture {
     bool played(const std::string& sound) const {
         for (const auto& call : app.audio().callsNamed("playEffect"))
             if (call.find(sound + ".ogg") != std::string::npos) return true;

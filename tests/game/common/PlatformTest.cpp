@@ -40,12 +40,7 @@ struct PlatformTest : ::testing::Test {
         engine::Director::getInstance()->setNotificationNode(engine::BusyIndicatorOverlay::create());
         app.step();
     }
-    void TearDown() override {
-        engine::HostBridge::getInstance().clear();
-        engine::resetDesktopHostRecord();
-        engine::SettingsStore::getInstance().reset();
-        ::unsetenv("FENWARO_STORE_URL");
-    }
+    void TearDown() override { ::unsetenv("FENWARO_STORE_URL"); }
 
     // The screenshot's pixel at (x, y) from the top left, in frame pixels.
     std::optional<engine::Image> screenshot(const std::string& name) {

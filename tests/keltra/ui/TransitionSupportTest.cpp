@@ -46,7 +46,6 @@ struct TransitionSupportTest : ::testing::Test {
     engine::Director* director = engine::Director::getInstance();
 
     void SetUp() override {
-        TransitionSupport::getInstance() = true;
         gInitCalls = 0;
         director->runWithScene(GoodScene::createScene());
         app.step();

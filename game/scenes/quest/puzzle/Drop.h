@@ -19,6 +19,8 @@ class Drop : public engine::Layer {
 public:
     static constexpr int kOptionHeart = 0;
     static constexpr int kOptionCount = 2;
+    // The white ring drawn over a bead when it joins a chain and when it is erased, tinted per use.
+    static constexpr const char* kRingFrame = "pgadd_item_bead_white_circle.png";
 
     // Null for an element without pictures (anything but 0-4).
     static Drop* createWithElement(Element element);

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <string>
 
 #include "engine/actions/Actions.h"
 #include "engine/actions/Ease.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/scene/LabelBMFont.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/quest/board/BoardSearch.h"
+#include "game/scenes/quest/puzzle/EraseEffects.h"
 #include "keltra/services/RandomUtils.h"
 #include "keltra/ui/NodeUtils.h"
 
@@ -34,11 +33,19 @@ constexpr float kRefillDelay = 0.4f;
 constexpr float kFollowReach = 10;
 const Vec2 kTimerOffset{-15, 100};
 
-const char* const kRingFrame = "pgadd_item_bead_white_circle.png";
-// The bitmap font of the combo numbers.
-const char* const kComboFont = "fonts/zelvak_font_white_64.fnt";
-// The size its TrueType stand-in takes while the font file is not packaged.
-constexpr float kComboFontSize = 64;
+// Finger-follow motion, per frame: each bead's velocity is pulled toward its cell by this share of the
+// distance and then damped; neighbours in the chain pull on each other a little.
+constexpr float kFollowSpring = 0.1f;
+constexpr float kFollowDamping = 0.97f;
+constexpr float kChainPull = 0.002f;
+
+// The chain's beams pulse by frame count; the pulse quickens as the swipe time runs out. A pulse is
+// twice its half-period in frames.
+constexpr std::int64_t kBeamPulseFastBelowMs = 550;
+constexpr std::int64_t kBeamPulseMediumBelowMs = 1100;
+constexpr int kBeamPulseFastFrames = 4;
+constexpr int kBeamPulseMediumFrames = 7;
+constexpr int kBeamPulseSlowFrames = 8;
 
 // Cell of a bead tag, erasing tags (+100) included; -1 for anything else.
 int cellOfAnyDropTag(int tag) {
@@ -551,53 +558,17 @@ void PuzzleLayer::eraseChain(const SwipeRelease& release) {
             steps.push_back(engine::RemoveSelf::create());
             drop->runAction(engine::Sequence::create(steps));
 
-            // The erase flash over the bead.
-            engine::Sprite* ring = engine::Sprite::createWithSpriteFrameName(kRingFrame);
-            ring->setColor(drop->getCircleColor());
-            ring->setOpacity(0);
-            ring->setPosition(drop->getPosition());
-            ring->setGlobalZOrder(drop->getTopGlobalZOrder());
-            addChild(ring, kRingLocalZ);
-            ring->runAction(engine::Sequence::create({
-                engine::DelayTime::create(delay),
-                engine::FadeTo::create(0.2f, 255),
-                engine::Spawn::create({engine::FadeTo::create(0.2f, 0), engine::ScaleTo::create(0.2f, 1.5f)}),
-                engine::RemoveSelf::create(),
-            }));
+            EraseEffects::addEraseFlash(this, kRingLocalZ, *drop, delay);
         }
         if (k == 0) continue;
         // Combo number over the run's middle.
         const int middle = run.first + run.length / 2;
         Drop* a = nodes[static_cast<std::size_t>(run.length % 2 == 1 ? middle : middle - 1)];
         Drop* b = nodes[static_cast<std::size_t>(middle)];
-        if (a && b) addComboLabels(k + 1, run.element, (a->getPosition() + b->getPosition()) / 2, delay);
-    }
-}
-
-void PuzzleLayer::addComboLabels(int combo, Element element, const Vec2& at, float delay) {
-    struct Line {
-        std::string text;
-        float dy;
-        float scale;
-    };
-    const Line lines[] = {{std::to_string(combo), 20, 0.7f}, {"コンボ", -20, 0.5f}};
-    for (const Line& line : lines) {
-        engine::LabelBMFont* label = engine::LabelBMFont::create(line.text, kComboFont);
-        if (!label) continue;
-        label->setFallbackFontSize(kComboFontSize);
-        label->setColor(Drop::comboColor(element));
-        label->setOpacity(0);
-        label->setScale(line.scale);
-        label->setPosition(at + Vec2(0, line.dy));
-        label->setGlobalZOrder(static_cast<float>(mComboLabelZ));
-        addChild(label, kComboLocalZ);
-        label->runAction(engine::Sequence::create({
-            engine::DelayTime::create(delay + 0.2f),
-            engine::FadeTo::create(0, 255),
-            engine::DelayTime::create(0.2f),
-            engine::FadeTo::create(0.6f, 0),
-            engine::RemoveSelf::create(),
-        }));
+        if (a && b) {
+            EraseEffects::addComboLabels(this, kComboLocalZ, static_cast<float>(mComboLabelZ), k + 1,
+                                         run.element, (a->getPosition() + b->getPosition()) / 2, delay);
+        }
     }
 }
 
@@ -671,7 +642,7 @@ void PuzzleLayer::setDropToCenterAfterFinishedSwipe() {
 
 void PuzzleLayer::selectDrop(Drop* drop, Drop* previousLast) {
     drop->runSelectAnim(kSelectSeconds);
-    if (engine::Sprite* ring = engine::Sprite::createWithSpriteFrameName(kRingFrame)) {
+    if (engine::Sprite* ring = engine::Sprite::createWithSpriteFrameName(Drop::kRingFrame)) {
         const engine::Size size = drop->getContentSize();
         ring->setPosition(size.width / 2, size.height / 2);
         ring->setColor(drop->getConnectedCircleColor());
@@ -730,14 +701,14 @@ void PuzzleLayer::followDrops() {
         const int cell = cellOfAnyDropTag(drop->getTag());
         if (cell < 0) continue;
         Vec2 v = drop == last ? Vec2{} : drop->getVelocity();
-        v = (v + (mGeometry.cellCentre(cell) - drop->getPosition()) * 0.1f) * 0.97f;
+        v = (v + (mGeometry.cellCentre(cell) - drop->getPosition()) * kFollowSpring) * kFollowDamping;
         drop->setVelocity(v);
         drop->setPosition(drop->getPosition() + v);
     }
     for (std::size_t i = 1; i < mChainDrops.size(); ++i) {
         Drop* earlier = mChainDrops[i - 1].get();
         Drop* later = mChainDrops[i].get();
-        const Vec2 pull = (earlier->getPosition() - later->getPosition()) * 0.002f;
+        const Vec2 pull = (earlier->getPosition() - later->getPosition()) * kChainPull;
         later->setVelocity(later->getVelocity() + pull);
         earlier->setVelocity(earlier->getVelocity() - pull);
     }
@@ -745,7 +716,9 @@ void PuzzleLayer::followDrops() {
 
 void PuzzleLayer::pulseTrackBeams(std::int64_t now) {
     const std::int64_t remaining = mBoard.swipeRemainingMs(now);
-    const int b = remaining <= 550 ? 4 : (remaining <= 1100 ? 7 : 8);
+    const int b = remaining <= kBeamPulseFastBelowMs     ? kBeamPulseFastFrames
+                  : remaining <= kBeamPulseMediumBelowMs ? kBeamPulseMediumFrames
+                                                         : kBeamPulseSlowFrames;
     const int n = mFrameCounter % (2 * b);
     const float phase = static_cast<float>(n < b ? n : 2 * b - n - 1) / static_cast<float>(b - 1);
     for (std::size_t i = 1; i < mChainDrops.size(); ++i) {

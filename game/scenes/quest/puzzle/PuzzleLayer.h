@@ -154,7 +154,6 @@ private:
     bool runSwipeTimeStep(std::int64_t now);
     void releaseSwipe();
     void eraseChain(const SwipeRelease& release);
-    void addComboLabels(int combo, Element element, const engine::Vec2& at, float delay);
     void finishFill();
 
     void selectDrop(Drop* drop, Drop* previousLast);

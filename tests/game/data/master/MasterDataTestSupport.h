@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/base/ProcessState.h"
 #include "engine/storage/Files.h"
 #include "game/data/resources/DLResourcesPath.h"
 #include "keltra/services/FileUtils.h"
@@ -16,14 +15,7 @@ namespace master_test {
 // encrypted as the distributor serves them.
 class MasterDataTest : public ::testing::Test {
 protected:
-    MasterDataTest() {
-        engine::Files::getInstance().setWritablePath(mDir.path());
-        engine::ProcessState::resetAll();
-    }
-    ~MasterDataTest() override {
-        engine::ProcessState::resetAll();
-        engine::Files::getInstance().setWritablePath({});
-    }
+    MasterDataTest() { engine::Files::getInstance().setWritablePath(mDir.path()); }
 
     // The text encrypted with the data-file key, padded (string form) unless `padded` is false.
     static void writeMasterFile(const std::string& path, const std::string& json, bool padded = true) {

@@ -241,6 +241,15 @@ TEST_F(ZelvakDataManagerTest, AFileThatCannotBeReadLoadsNothing) {
     EXPECT_EQ(manager().getZelvakCount(), 1u);
 }
 
+// A downloaded file may nest without end; the parse must not use the stack for it.
+TEST_F(ZelvakDataManagerTest, DeeplyNestedRowsAreSkippedWithoutExhaustingTheStack) {
+    const std::size_t depth = 1000000;
+    load(R"({"id":1},)" + std::string(depth, '[') + std::string(depth, ']') +
+         R"(,{"id":2,"name":[[[[{"a":1}]]]]})");
+    EXPECT_EQ(manager().getZelvakCount(), 2u);
+    EXPECT_EQ(manager().getZelvakBaseInfo(2)->getName(), "");
+}
+
 // Level-up pace types 0, 1 and 2 bend the curve (exponents 0.6, 1.0, 1.6); any other is flat at the
 // maximum.
 TEST_F(ZelvakDataManagerTest, GrowthFollowsThePaceTypeCurve) {

@@ -3,19 +3,22 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "engine/storage/SettingsStore.h"
-#include "tests/engine/storage/StorageTestSupport.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FilesSandbox.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
 using Fenwaro::Data::Local::PreferenceManager;
-using storage_test::FilesSandbox;
-using storage_test::LogCapture;
-using storage_test::readFile;
-using storage_test::writeFile;
+using fwtest::FilesSandbox;
+using fwtest::LogCapture;
+using fwtest::readFile;
+using fwtest::writeFile;
 
 PreferenceManager& prefs() {
     return *PreferenceManager::getInstance();
@@ -28,10 +31,7 @@ engine::SettingsStore& store() {
 // Each test starts from an empty writable directory, as on a fresh install.
 class PreferenceManagerTest : public ::testing::Test {
 protected:
-    PreferenceManagerTest() { store().reset(); }
-    ~PreferenceManagerTest() override { store().reset(); }
-
-    std::string settingsPath() const { return mSandbox.dir() / "settings.json"; }
+    std::string settingsPath() const { return mSandbox / "settings.json"; }
     // The next run of the app: what is in memory is gone, the file is read again.
     static void restart() { store().setFilePath(store().getFilePath()); }
     rapidjson::Document onDisk() const {
@@ -119,8 +119,8 @@ TEST_F(PreferenceManagerTest, ValuesOfAnotherKindReadAsTheDefault) {
 }
 
 TEST_F(PreferenceManagerTest, AFailedWriteIsReportedWithoutTheValue) {
-    writeFile(mSandbox.dir() / "blocker", "a file where the directory should be");
-    store().setFilePath(mSandbox.dir() / "blocker/settings.json");
+    writeFile(mSandbox / "blocker", "a file where the directory should be");
+    store().setFilePath(mSandbox / "blocker/settings.json");
     LogCapture log;
     EXPECT_FALSE(prefs().saveSessionID("SESSION-SECRET-42"));
     EXPECT_EQ(prefs().getSessionID(), "SESSION-SECRET-42") << "kept in memory for the next flush";

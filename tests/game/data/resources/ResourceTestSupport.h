@@ -107,8 +107,6 @@ public:
         mServer->stop();
         ::unsetenv("FENWARO_RESOURCE_URL");
         ::unsetenv("FENWARO_RESOURCE_HTTPS_ONLY");
-        engine::SettingsStore::getInstance().setFilePath({});
-        engine::Files::getInstance().setWritablePath({});
     }
 
     // Master files to serve from <data>/master; none by default (the server stands creatures 1..40 in).

@@ -61,12 +61,6 @@ TEST(SoundNamesTest, EveryPathHasNoExtensionAndItsRoot) {
 }
 
 TEST(SoundNamesTest, PlaySEGoesThroughTheSoundManager) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fw-sound-names-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string dir = pattern + "/";
-    engine::Files::getInstance().setWritablePath(dir);
-    engine::SettingsStore::getInstance().reset();
-    Keltra::SoundManager::destroyInstance();
     engine::testing::TestApp app;
 
     EXPECT_GT(Fenwaro::playSE(SE::Select), 0);
@@ -74,11 +68,6 @@ TEST(SoundNamesTest, PlaySEGoesThroughTheSoundManager) {
     EXPECT_EQ(Fenwaro::playSE(SE::Back), -1);
     EXPECT_EQ(app.audio().callsNamed("playEffect"),
               (Strings{"playEffect sound/se/se38_tap.ogg loop=0 pitch=1.000 pan=0.000 gain=1.000"}));
-
-    Keltra::SoundManager::destroyInstance();
-    engine::SettingsStore::getInstance().reset();
-    engine::Files::getInstance().setWritablePath({});
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

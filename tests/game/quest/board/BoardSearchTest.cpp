@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"right_up_from_b_corner_is_b", {C(4, 0), C(5, 0), C(5, 1)}, C(5, 0), kElementNone},
         ShapeCase{"no_shape", {C(4, 2), C(5, 3), C(4, 4)}, C(4, 3), kElementNone},
         ShapeCase{"named_cell_empty", {C(2, 1), C(2, 2), C(3, 2)}, -1, kElementNone}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ShapeCase>& p) { return std::string(p.param.name); });
 
 TEST(SeedElement, LaterWindowAnswersWhenTheFirstGivesNothing) {
     ElementGrid grid;

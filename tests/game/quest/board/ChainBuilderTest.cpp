@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}, {0, 2}, {1, 0}},
                                 {C(0, 0), C(1, 0), C(2, 0), C(2, 1), C(1, 1), C(0, 1), C(0, 2)},
                                 Kind::Ignored}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChainCase>& p) { return std::string(p.param.name); });
 
 TEST(ChainBuilder, StepsSayWhatToAnimate) {
     PuzzleBoard board = waitingBoard({"YPRBGY", "BGYPRB", "PRBGYP", "GYPGBG", "RRRBPR"});

@@ -454,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"Swiping", State::Swiping}, GuardCase{"Erasing", State::Erasing},
                       GuardCase{"Filling", State::Filling}, GuardCase{"Petrified", State::Petrified},
                       GuardCase{"Stopped", State::Stopped}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace Fenwaro::Scenes::Quest::testing

@@ -10,6 +10,7 @@
 #include "engine/net/HttpClient.h"
 #include "keltra/services/MsgpackHelper.h"
 #include "tests/engine/net/NetTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct Call {
     std::string url;
 };
 
-class RecordingListener : public Keltra::APIRequestListener {
+class RecordingListener final : public Keltra::APIRequestListener {
 public:
     void onAPIRequestSucceeded(int tag, HttpResponse* response) override { record(true, tag, response); }
     void onAPIRequestFailed(int tag, HttpResponse* response) override { record(false, tag, response); }
@@ -48,17 +49,17 @@ private:
 class APIManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(mData.path() / "files");
+        std::filesystem::create_directories(mData.dir() / "files");
         ASSERT_TRUE(mServer.start());
         engine::HttpClient::Options o;
         o.connectTimeout = 2s;
         o.transferTimeout = 1500ms;
-        o.cookieFile = (mData.path() / "cookies.txt").string();
+        o.cookieFile = (mData.dir() / "cookies.txt").string();
         mClient = std::make_unique<engine::HttpClient>(o);
-        mManager = new APIManager(mClient.get());
+        mManager = engine::autoreleased(new APIManager(mClient.get()));
     }
     void TearDown() override {
-        mManager->release();
+        mManager.reset();
         mClient.reset();
     }
 
@@ -74,10 +75,10 @@ protected:
         return mManager->requestGET(&l, tag, url(path), {});
     }
 
-    nettest::TempDir mData;
-    DevServer mServer{{"127.0.0.1", 0, mData.path(), false}};
+    fwtest::TempDir mData;
+    DevServer mServer{{"127.0.0.1", 0, mData.dir(), false}};
     std::unique_ptr<engine::HttpClient> mClient;
-    APIManager* mManager = nullptr;
+    engine::RefPtr<APIManager> mManager;
 };
 
 TEST_F(APIManagerTest, OneRequestPerUrlInFlight) {

@@ -168,9 +168,13 @@ TEST(MsgpackDecodeTest, KindsAndIntegerWidths) {
 
 // An array of `count` copies of the one-byte object `element`.
 Bytes arrayOf(std::uint32_t count, std::uint8_t element) {
-    Bytes out{0xdd, static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
-              static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
-    out.resize(out.size() + count, element);
+    // Sized once: growing a five-byte vector trips a false bounds warning of GCC 12 at -O3.
+    Bytes out(5 + static_cast<std::size_t>(count), element);
+    out[0] = 0xdd;
+    out[1] = static_cast<std::uint8_t>(count >> 24);
+    out[2] = static_cast<std::uint8_t>(count >> 16);
+    out[3] = static_cast<std::uint8_t>(count >> 8);
+    out[4] = static_cast<std::uint8_t>(count);
     return out;
 }
 

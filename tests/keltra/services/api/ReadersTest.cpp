@@ -6,6 +6,7 @@
 
 #include "keltra/services/RapidjsonHelper.h"
 #include "keltra/services/ValueHelper.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -14,6 +15,36 @@ using engine::ValueMap;
 using engine::ValueVector;
 using Keltra::RapidjsonHelper;
 using Keltra::ValueHelper;
+
+// A server field of another kind than the client reads is logged once per key and kind, with the key
+// and both kinds but never the value; absent and null fields are not drift.
+TEST(ValueHelperTest, AFieldOfTheWrongKindIsLoggedOncePerKeyAndKind) {
+    fwtest::LogCapture log;
+    const ValueMap map{
+        {"user_id", Value("s3cr3t-77")}, {"name", Value(5)}, {"flag", Value(1)}, {"list", Value(ValueMap{})},
+        {"info", Value(ValueVector{})},  {"gone", Value()},  {"ok", Value(3)}};
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(ValueHelper::getInt(map, "user_id", -1), -1);
+        EXPECT_EQ(ValueHelper::getString(map, "name", "d"), "d");
+        EXPECT_FALSE(ValueHelper::getBool(map, "flag", false));
+        EXPECT_TRUE(ValueHelper::getVector(map, "list").empty());
+        EXPECT_TRUE(ValueHelper::getMap(map, "info").empty());
+        EXPECT_EQ(ValueHelper::getInt(map, "gone", 4), 4);
+        EXPECT_EQ(ValueHelper::getInt(map, "missing", 4), 4);
+        EXPECT_EQ(ValueHelper::getInt(map, "ok", 0), 3);
+    }
+    EXPECT_EQ(log.lines.size(), 5u);
+    EXPECT_EQ(log.count("\"user_id\" is of type string, read as number"), 1);
+    EXPECT_EQ(log.count("\"name\" is of type integer, read as string"), 1);
+    EXPECT_EQ(log.count("\"flag\" is of type integer, read as boolean"), 1);
+    EXPECT_EQ(log.count("\"list\" is of type map, read as vector"), 1);
+    EXPECT_EQ(log.count("\"info\" is of type vector, read as map"), 1);
+    EXPECT_TRUE(log.never("s3cr3t"));
+
+    // Another kind under the same key is another drift.
+    EXPECT_EQ(ValueHelper::getInt(ValueMap{{"user_id", Value(ValueVector{})}}, "user_id", -1), -1);
+    EXPECT_EQ(log.count("\"user_id\" is of type vector, read as number"), 1);
+}
 
 TEST(ValueHelperTest, GetIntAcceptsNumbersAndBooleansOnly) {
     const double nan = std::numeric_limits<double>::quiet_NaN();

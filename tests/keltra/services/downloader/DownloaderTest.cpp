@@ -16,9 +16,12 @@
 #include "crypto/Blowfish.h"
 #include "devserver/DevServer.h"
 #include "engine/net/HttpClient.h"
+#include "engine/storage/Files.h"
 #include "keltra/services/FileUtils.h"
 #include "tests/engine/net/NetTestSupport.h"
-#include "tests/engine/storage/StorageTestSupport.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -56,7 +59,7 @@ struct Call {
     std::string body;
 };
 
-class RecordingListener : public Keltra::DownloaderListener {
+class RecordingListener final : public Keltra::DownloaderListener {
 public:
     void onDownloadSucceeded(int tag, HttpResponse* r) override { record(Outcome::Succeeded, tag, r); }
     void onDownloadFailed(int tag, HttpResponse* r) override { record(Outcome::Failed, tag, r); }
@@ -84,41 +87,40 @@ std::string sampleBody(std::size_t size, unsigned seed) {
 class DownloaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(mData.path() / "files");
-        fs::create_directories(mWd.path() / "wd");
-        engine::Files::getInstance().setWritablePath((mWd.path() / "wd").string());
+        fs::create_directories(mData.dir() / "files");
+        fs::create_directories(mWd.dir() / "wd");
+        engine::Files::getInstance().setWritablePath((mWd.dir() / "wd").string());
         ASSERT_TRUE(mServer.start());
         engine::HttpClient::Options o;
         o.connectTimeout = 2s;
         o.transferTimeout = 3s;
         mClient = std::make_unique<engine::HttpClient>(o);
-        mDownloader = new Downloader(mClient.get());
+        mDownloader = engine::autoreleased(new Downloader(mClient.get()));
     }
     void TearDown() override {
-        mDownloader->release();
+        mDownloader.reset();
         mClient.reset();
-        engine::Files::getInstance().setWritablePath({});
     }
 
     // Serves `body` at /files/<name> and returns its URL.
     std::string serve(const std::string& name, const std::string& body) {
-        std::ofstream(mData.path() / "files" / name, std::ios::binary) << body;
+        std::ofstream(mData.dir() / "files" / name, std::ios::binary) << body;
         return url("/files/" + name);
     }
     std::string url(const std::string& path) const { return mServer.baseUrl() + path; }
     void hook(const std::string& path, DevServer::Hook h) { mServer.setHook(path, std::move(h)); }
 
-    fs::path wd(const std::string& name) const { return mWd.path() / "wd" / name; }
+    fs::path wd(const std::string& name) const { return mWd.dir() / "wd" / name; }
     std::optional<std::string> stored(const std::string& name) const {
         if (!fs::exists(wd(name))) return std::nullopt;
-        return storage_test::readFile(wd(name).string());
+        return fwtest::readFile(wd(name).string());
     }
 
-    nettest::TempDir mData;
-    nettest::TempDir mWd;
-    DevServer mServer{{"127.0.0.1", 0, mData.path(), false}};
+    fwtest::TempDir mData;
+    fwtest::TempDir mWd;
+    DevServer mServer{{"127.0.0.1", 0, mData.dir(), false}};
     std::unique_ptr<engine::HttpClient> mClient;
-    Downloader* mDownloader = nullptr;
+    engine::RefPtr<Downloader> mDownloader;
 };
 
 TEST_F(DownloaderTest, DigestsAndKeysDecideWhatIsStored) {
@@ -161,11 +163,11 @@ TEST_F(DownloaderTest, DigestsAndKeysDecideWhatIsStored) {
         {"not saved: no check", wrong, "", "", Outcome::Succeeded, std::nullopt},
         {"cannot be written", digest, "blocker/h.png", "", Outcome::SaveFailed, std::nullopt},
     };
-    storage_test::writeFile(wd("blocker").string(), "a file where a directory should be");
+    fwtest::writeFile(wd("blocker").string(), "a file where a directory should be");
     fs::create_directories(wd("res/zelvak"));
-    storage_test::writeFile(wd("res/zelvak/old.png").string(), "older copy");
-    storage_test::writeFile(wd("res/old.png").string(), "older copy");
-    storage_test::LogCapture log;
+    fwtest::writeFile(wd("res/zelvak/old.png").string(), "older copy");
+    fwtest::writeFile(wd("res/old.png").string(), "older copy");
+    fwtest::LogCapture log;
     int tag = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,7 +230,7 @@ TEST_F(DownloaderTest, FailedTransfersReportTheirStatusAndStoreNothing) {
     };
     // An earlier copy at the save path stays as it was.
     fs::create_directories(wd("res"));
-    storage_test::writeFile(wd("res/e500.bin").string(), "earlier copy");
+    fwtest::writeFile(wd("res/e500.bin").string(), "earlier copy");
 
     RecordingListener l;
     for (int i = 0; i < 5; ++i) {
@@ -342,7 +344,7 @@ TEST_F(DownloaderTest, RefusedAndOrphanedDownloadsStoreNothing) {
 
     EXPECT_TRUE(l.calls.empty());
     EXPECT_FALSE(stored("res/orphan.bin"));
-    EXPECT_FALSE(fs::exists(mWd.path() / "escape.bin"));
+    EXPECT_FALSE(fs::exists(mWd.dir() / "escape.bin"));
 }
 
 }  // namespace

@@ -16,17 +16,20 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "tests/engine/storage/StorageTestSupport.h"
+#include "engine/storage/Files.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using fwtest::LogCapture;
+using fwtest::readFile;
+using fwtest::TempDir;
+using fwtest::writeFile;
 using Keltra::FileUtils;
-using storage_test::LogCapture;
-using storage_test::readFile;
-using storage_test::TempDir;
-using storage_test::writeFile;
 
 const std::string kKey = "k3y_for_t3sts_16";
 
@@ -62,12 +65,6 @@ protected:
     FileUtilsTest() {
         fs::create_directories(mWd);
         engine::Files::getInstance().setWritablePath(mWd);
-    }
-    ~FileUtilsTest() override {
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::TextureCache::getInstance().removeAll();
-        engine::AutoreleasePool::getInstance().drain();
-        engine::Files::getInstance().setWritablePath({});
     }
 
     static FileUtils& files() { return *FileUtils::getInstance(); }

@@ -19,12 +19,7 @@ namespace host = engine::host;
 class PlatformUtilsTest : public testing::Test {
 protected:
     PlatformUtilsTest() {
-        bridge().clear();
         engine::setLogSink([](engine::LogLevel, std::string_view) {});
-    }
-    ~PlatformUtilsTest() override {
-        engine::setLogSink(nullptr);
-        bridge().clear();
     }
     static HostBridge& bridge() { return HostBridge::getInstance(); }
 };

@@ -27,26 +27,10 @@ std::string played(const std::string& name, bool loop = true) {
     return "playBackgroundMusic " + name + ".ogg loop=" + (loop ? "1" : "0");
 }
 
-// A temporary writable directory for the settings file, a headless game with a recording audio engine,
-// and a sound manager created afresh in each test.
+// A headless game with a recording audio engine; the test's own writable directory holds the settings
+// file, and the sound manager is created afresh in each test.
 class SoundManagerTest : public ::testing::Test {
 protected:
-    SoundManagerTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fw-sound-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        mDir = pattern + "/";
-        engine::Files::getInstance().setWritablePath(mDir);
-        store().reset();
-        SoundManager::destroyInstance();
-    }
-    ~SoundManagerTest() override {
-        SoundManager::destroyInstance();
-        store().reset();
-        engine::Files::getInstance().setWritablePath({});
-        std::error_code ignored;
-        std::filesystem::remove_all(mDir, ignored);
-    }
-
     static engine::SettingsStore& store() { return engine::SettingsStore::getInstance(); }
     static SoundManager* sound() { return SoundManager::getInstance(); }
     float volume() const { return app.audio().getBackgroundMusicVolume(); }

@@ -28,7 +28,6 @@ protected:
         node->setPosition(kStart);
         engine::setRandomDeviceSource([this] { return 1000u + static_cast<std::uint32_t>(seeds++); });
     }
-    ~AnimationTest() override { engine::setRandomDeviceSource(nullptr); }
 
     static constexpr Vec2 kStart{100, 200};
     TestApp app;

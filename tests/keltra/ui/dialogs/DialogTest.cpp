@@ -9,7 +9,7 @@
 #include "keltra/ui/MessageDialog.h"
 #include "keltra/ui/NodeDialog.h"
 #include "keltra/ui/YesNoDialog.h"
-#include "tests/keltra/ui/dialogs/DialogTestSupport.h"
+#include "tests/keltra/ui/UiTestSupport.h"
 
 using engine::RefPtr;
 using engine::Vec2;
@@ -28,12 +28,12 @@ constexpr float kMx = 37, kMy = 47;
 constexpr float kButtonH = 56;
 const Vec2 kCentre(360, 640);
 
-struct DialogTest : dialogtest::Fixture {
+struct DialogTest : uitest::Fixture {
     int ok = 0, yes = 0, no = 0;
     bool parentDuringCallback = false;
 
     void SetUp() override {
-        dialogtest::Fixture::SetUp();
+        uitest::Fixture::SetUp();
         engine::SpriteFrameCache::getInstance().setPlaceholderSize(kPane, {111, 131});
         engine::SpriteFrameCache::getInstance().setPlaceholderSize(kButton, {160, kButtonH});
     }
@@ -280,7 +280,7 @@ TEST_F(DialogTest, KeysDoNotReachTheOutgoingSceneDuringATransition) {
     EXPECT_EQ(effects(), 0u);
 }
 
-struct NodeDialogTest : dialogtest::Fixture {
+struct NodeDialogTest : uitest::Fixture {
     int shown = 0, hidden = 0;
 };
 

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/keltra/ui/dialogs/DialogTestSupport.h"
+#include "engine/storage/SettingsStore.h"
+#include "tests/keltra/ui/UiTestSupport.h"
 
 using engine::RefPtr;
 using engine::Scale9Sprite;
@@ -23,17 +24,17 @@ struct Follow : engine::ScrollViewDelegate {
 
 // A 600 x 400 view at (0, 200) over `content` height, and a bar of 11 x `track` hanging from (697, 600)
 // with the game's margins and sound.
-struct ScrollBarTest : dialogtest::Fixture {
+struct ScrollBarTest : uitest::Fixture {
     ScrollView* view = nullptr;
     Follow follow;
 
     void SetUp() override {
-        dialogtest::Fixture::SetUp();
+        uitest::Fixture::SetUp();
         ScrollBar::setTappableSetting(true);
     }
     void TearDown() override {
         if (view) view->setDelegate(nullptr);
-        dialogtest::Fixture::TearDown();
+        uitest::Fixture::TearDown();
     }
 
     ScrollBar* make(float content, float track = 400) {
@@ -170,7 +171,8 @@ TEST_F(ScrollBarTest, SaveConfigStoresTheSwitch) {
     ScrollBar* bar = follow.bar;
     ScrollBar::setTappableSetting(false);
     bar->saveConfig();
-    engine::SettingsStore::getInstance().setFilePath((dir / "settings.json").string());  // read it back
+    auto& store = engine::SettingsStore::getInstance();
+    store.setFilePath(store.getFilePath());  // read it back
     EXPECT_FALSE(engine::SettingsStore::getInstance().getBool(ScrollBar::kTappableKey, true));
 }
 

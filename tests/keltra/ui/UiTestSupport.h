@@ -1,32 +1,22 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
 
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/testing/TestApp.h"
-#include "keltra/services/SoundManager.h"
 
-namespace dialogtest {
+namespace uitest {
 
-// A headless app running a plain scene, with the settings store in a directory of its own and a
-// full-screen listener at the back that counts the touches reaching it.
+// A headless app running a plain scene (the settings store lives in the test's own writable directory)
+// and a full-screen listener at the back that counts the touches reaching it.
 struct Fixture : ::testing::Test {
     engine::testing::TestApp app;
     engine::Scene* scene = nullptr;
     int behind = 0;
-    std::filesystem::path dir;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("fw-dialogs-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::SettingsStore::getInstance().setFilePath((dir / "settings.json").string());
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         auto* back = engine::Node::create();
@@ -38,14 +28,8 @@ struct Fixture : ::testing::Test {
         app.step();
     }
 
-    void TearDown() override {
-        Keltra::SoundManager::destroyInstance();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
     // Effects played so far, as the audio engine saw them.
     std::size_t effects() const { return app.audio().callsNamed("playEffect").size(); }
 };
 
-}  // namespace dialogtest
+}  // namespace uitest
