@@ -29,7 +29,7 @@ bool loadBody(const std::string& path, engine::ValueMap& out) {
     if (!Keltra::FileUtils::getInstance()->readDataFromFileInWDWithBlowfish(
             path, InterruptionDataPath::getBFKey(), data) ||
         data.empty()) {
-        FW_LOGW("interruption data: " + path + " cannot be read or is empty");
+        engine::log(engine::LogLevel::Warning, "interruption data: " + path + " cannot be read or is empty");
         return false;
     }
     return decodeBody(reinterpret_cast<const char*>(data.data()), data.size(), out);

@@ -10,12 +10,12 @@ bool decodeBody(const char* bytes, std::size_t length, engine::ValueMap& out) {
     engine::Value value;
     std::string error;
     if (!Keltra::MsgpackHelper::decode(bytes, length, value, &error)) {
-        FW_LOGW("interruption data: body does not decode (" + error + ")");
+        engine::log(engine::LogLevel::Warning, "interruption data: body does not decode (" + error + ")");
         return false;
     }
     if (value.getType() != engine::Value::Type::Map) {
-        FW_LOGW(std::string("interruption data: body is a ") + engine::valueTypeName(value.getType()) +
-                ", not a map");
+        engine::log(engine::LogLevel::Warning, std::string("interruption data: body is a ") +
+                                                   engine::valueTypeName(value.getType()) + ", not a map");
         return false;
     }
     out = std::move(value.asValueMap());
