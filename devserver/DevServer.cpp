@@ -20,6 +20,7 @@
 #include "devserver/BuiltinRoutes.h"
 #include "devserver/SelfSignedCertificate.h"
 #include "devserver/resources/ResourceSite.h"
+#include "devserver/web/WebPages.h"
 
 namespace devserver {
 
@@ -188,6 +189,7 @@ DevServer::DevServer(Options options) : mImpl(std::make_unique<Impl>()) {
     mImpl->options = std::move(options);
     registerBuiltinRoutes(mImpl->router, mImpl->options.dataDir, *this);
     mImpl->api.registerRoutes(mImpl->router);
+    registerWebPages(mImpl->router);
     mImpl->resources = std::make_unique<ResourceSite>(mImpl->options.dataDir, [this] { return baseUrl(); });
     mImpl->resources->registerRoutes(mImpl->router);
 }
