@@ -24,9 +24,10 @@ struct GameApplicationTest : ::testing::Test {
     engine::Director* director = engine::Director::getInstance();
     GameApplication game;
 
+    // Start-up, with the splash's own hand-over to the terms already over.
     void start() {
         ASSERT_TRUE(game.applicationDidFinishLaunching());
-        app.step();
+        app.advance(0.5);
         app.audio().clearCalls();
     }
     std::size_t count(const std::string& call) const { return app.audio().callsNamed(call).size(); }
