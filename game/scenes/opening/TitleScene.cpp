@@ -45,9 +45,7 @@ bool TitleScene::initSceneWithArgs() {
     setupInfoLayer();
     startButtonEffect();
 
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    setKeyboardEnabled(true);
     return true;
 }
 

@@ -24,7 +24,7 @@ public:
     void stopButtonEffect();
     void onTapStart();
     void onTapDataMigration();
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     // Where the start button leads from the stored user UUID and tutorial progress.
     static HandOverTarget startTarget();

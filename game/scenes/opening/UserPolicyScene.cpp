@@ -47,9 +47,7 @@ bool UserPolicyScene::initSceneWithArgs() {
     tapBlockOff();
     mUI.termsLayer->setVisible(false);
 
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    setKeyboardEnabled(true);
     return true;
 }
 

@@ -25,7 +25,7 @@ public:
     void tapBlockOff();
     // The terms web view, or null when it is not open.
     engine::WebView* getWebView() const;
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     const UserPolicySceneUI::Nodes& nodes() const { return mUI; }
 

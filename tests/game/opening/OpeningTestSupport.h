@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/TestApp.h"
@@ -21,6 +22,9 @@ struct Fixture : ::testing::Test {
     int network = 2;
 
     void SetUp() override {
+        // Missing art takes the room the desktop build gives it, so screenshots look as a run does.
+        engine::SpriteFrameCache::getInstance().loadPlaceholderSizes(FENWARO_SOURCE_DIR
+                                                                     "/res/placeholder_sizes.txt");
         auto& bridge = engine::HostBridge::getInstance();
         bridge.registerHandler(engine::host::kGetNetworkState,
                                [this](const engine::HostArgs&) -> engine::HostResult { return network; });

@@ -11,6 +11,7 @@
 #include "game/scenes/opening/HandOverPlaceholderScene.h"
 #include "game/scenes/opening/TitleScene.h"
 #include "tests/game/opening/OpeningTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 using Fenwaro::Scenes::Opening::HandOver;
 using Fenwaro::Scenes::Opening::HandOverPlaceholderScene;
@@ -59,6 +60,7 @@ TEST_F(TitleSceneTest, InfoLayerShowsTheIdOrTheDeviceChangeButton) {
 }
 
 TEST_F(TitleSceneTest, StartLeadsWhereTheStoredUserAndTutorialSay) {
+    fwtest::LogCapture log;
     struct Case {
         std::string uuid;
         int progress;  // -1: none stored
@@ -78,6 +80,7 @@ TEST_F(TitleSceneTest, StartLeadsWhereTheStoredUserAndTutorialSay) {
         EXPECT_EQ(title->nodes().pulse->getActionByTag(TitleScene::kPulseActionTag), nullptr);
         EXPECT_EQ(landedOn(), c.target);
     }
+    EXPECT_TRUE(log.never("uuid-a")) << "the UUID is never logged";
 }
 
 TEST_F(TitleSceneTest, DeviceChangeLeadsToTheMigration) {
