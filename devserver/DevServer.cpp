@@ -21,6 +21,7 @@
 #include "devserver/BuiltinRoutes.h"
 #include "devserver/SelfSignedCertificate.h"
 #include "devserver/resources/ResourceSite.h"
+#include "devserver/web/WebPages.h"
 
 namespace devserver {
 
@@ -194,6 +195,7 @@ DevServer::DevServer(Options options) : mImpl(std::make_unique<Impl>()) {
     if (game.dataDir.empty()) game.dataDir = mImpl->options.dataDir;
     mImpl->game = std::make_unique<GameServer>(std::move(game));
     mImpl->game->install(mImpl->api);
+    registerWebPages(mImpl->router);
     mImpl->resources = std::make_unique<ResourceSite>(mImpl->options.dataDir, [this] { return baseUrl(); });
     mImpl->resources->registerRoutes(mImpl->router);
 }

@@ -17,6 +17,7 @@ if [ -x "$server" ]; then
   trap 'kill $server_pid 2>/dev/null || true' EXIT
   export FENWARO_API_URL="http://127.0.0.1:$port/v1/"
   export FENWARO_RESOURCE_URL="http://127.0.0.1:$port/res/"
+  export FENWARO_WEB_URL="http://127.0.0.1:$port/"
 fi
 
 args=("$@")

@@ -9,6 +9,7 @@ namespace Fenwaro::API::URL {
 namespace {
 constexpr const char* kDefaultAPIServer = "https://api.fenwaro.invalid/v1/";
 constexpr const char* kDefaultResourceServer = "https://res.fenwaro.invalid/";
+constexpr const char* kDefaultWebServer = "https://www.fenwaro.invalid/";
 constexpr const char* kDefaultStorePage = "https://store.fenwaro.invalid/apps/fenwaro";
 
 std::string configured(const char* env, const char* setting, const char* fallback) {
@@ -37,6 +38,18 @@ std::string ResourceListVersion() {
 
 std::string ResourceListJSON() {
     return ResourceServerDomain() + "reslist.dat";
+}
+
+std::string WebServerDomain() {
+    return withSlash(configured("FENWARO_WEB_URL", "web_url", kDefaultWebServer));
+}
+
+std::string UserPolicyURL() {
+    return WebServerDomain() + "kiyaku/kiyaku.html";
+}
+
+std::string DataMigrationGuideURL() {
+    return WebServerDomain() + "kiyaku/switch.html";
 }
 
 std::string StoreReviewURL() {

@@ -20,6 +20,13 @@ std::string ResourceListJSON();
 // themselves are the distributor's and are taken as given.
 bool ResourceRequiresHttps();
 
+// Base of the maker's web pages (terms of use, guides), ending in "/"; FENWARO_WEB_URL or the setting
+// "web_url" point it elsewhere.
+std::string WebServerDomain();
+// The terms of use and the device-change guide, shown in the game's web views.
+std::string UserPolicyURL();
+std::string DataMigrationGuideURL();
+
 // The game's page in the platform's store, opened by the review prompt (FENWARO_STORE_URL or the setting
 // "store_url" point it elsewhere).
 std::string StoreReviewURL();

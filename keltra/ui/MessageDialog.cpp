@@ -51,7 +51,12 @@ bool MessageDialog::initWithValues(const std::string& backgroundFrame, const std
                         [this](engine::Ref*, engine::ControlEvent) { onOk(); });
 
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode, engine::Event*) { onOk(); };
+    // An open dialog takes the key for itself: the screen below must not act on the same press.
+    keys->onKeyReleased = [this](engine::KeyCode, engine::Event* event) {
+        if (mIsClosing) return;
+        onOk();
+        event->stopPropagation();
+    };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     mMessageLabel->setString(message);

@@ -13,7 +13,7 @@ namespace Keltra {
 // A one-button dialog: a title, a message and an OK button on a nine-slice background sized from the
 // measured texts. OK, or any key released while it is up, plays the OK sound, hides it, runs the OK
 // callback and removes it from its parent in that frame, 0.45 s after the press. Only the first press
-// counts.
+// counts. A key it acts on goes no further, so the screen below does not act on it too.
 class MessageDialog : public Dialog {
 public:
     static MessageDialog* create();

@@ -11,6 +11,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/TestApp.h"
+#include "game/scenes/opening/UserPolicyScene.h"
 #include "keltra/services/SoundManager.h"
 #include "keltra/ui/ExitApp.h"
 
@@ -24,9 +25,10 @@ struct GameApplicationTest : ::testing::Test {
     engine::Director* director = engine::Director::getInstance();
     GameApplication game;
 
+    // Start-up, with the splash's own hand-over to the terms already over.
     void start() {
         ASSERT_TRUE(game.applicationDidFinishLaunching());
-        app.step();
+        app.advance(0.5);
         app.audio().clearCalls();
     }
     std::size_t count(const std::string& call) const { return app.audio().callsNamed(call).size(); }
@@ -127,6 +129,14 @@ TEST_F(GameApplicationTest, ReturnDuringATransitionResumesWithTheTransitionScene
     game.applicationWillEnterForeground();
     app.step(60);
     EXPECT_EQ(count("resumeAllEffects"), 1u);
+}
+
+TEST_F(GameApplicationTest, AFreshDeviceGoesFromTheSplashToTheTerms) {
+    start();
+    ASSERT_NE(app.scene(), nullptr);
+    ASSERT_EQ(app.scene()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<Fenwaro::Scenes::Opening::UserPolicyScene*>(app.scene()->getChildren()[0]),
+              nullptr);
 }
 
 TEST_F(GameApplicationTest, ExitAppEndsTheMainLoop) {

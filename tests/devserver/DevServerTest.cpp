@@ -74,6 +74,18 @@ TEST_F(DevServerTest, ServesFilesWithTheirDigests) {
     EXPECT_EQ(fetch(url("/_devserver/digest/sub/hello.txt")).body, "b1946ac92492d2347c6235b4d2611184");
 }
 
+TEST_F(DevServerTest, ServesTheTermsAndTheDeviceChangeGuide) {
+    start();
+    for (auto [path, heading] : {std::pair{"/kiyaku/kiyaku.html", "<h1>利用規約</h1>"},
+                                 std::pair{"/kiyaku/switch.html", "<h1>機種変更ガイド</h1>"}}) {
+        SCOPED_TRACE(path);
+        Reply r = fetch(url(path));
+        EXPECT_EQ(r.status, 200);
+        EXPECT_NE(r.body.find(heading), std::string::npos);
+        EXPECT_EQ(r.body.find("<script"), std::string::npos);
+    }
+}
+
 TEST_F(DevServerTest, ServesNothingOutsideTheFilesFolder) {
     start();
     for (const char* path : {"../secret.txt", "sub/../../secret.txt", "%2e%2e/secret.txt", "link-out", "sub",

@@ -200,6 +200,31 @@ TEST_F(DialogTest, BackKeyClosesMessageDialogsOnly) {
     EXPECT_EQ(q->getParent(), scene);
 }
 
+TEST_F(DialogTest, AMessageDialogKeepsTheKeyItActsOnFromTheScreenBelow) {
+    // The screen's own key handler, behind the dialogs in draw order.
+    int screenKeys = 0;
+    auto* screen = engine::Node::create();
+    scene->addChild(screen, -1);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](engine::KeyCode, engine::Event*) { ++screenKeys; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                                  screen);
+
+    message("t", "m");
+    app.advance(0.5);
+    app.back();
+    EXPECT_EQ(screenKeys, 0) << "one press closes the dialog and nothing else";
+    app.back();
+    EXPECT_EQ(screenKeys, 1) << "a closing dialog takes no more keys";
+    app.advance(0.5);
+    EXPECT_EQ(ok, 1);
+
+    question();
+    app.advance(0.5);
+    app.back();
+    EXPECT_EQ(screenKeys, 2) << "a question takes no keys, so the screen gets them";
+}
+
 TEST_F(DialogTest, DisabledButtonIsGreyAndDead) {
     RefPtr<YesNoDialog> q = question(true, false);
     app.advance(0.5);

@@ -1,0 +1,46 @@
+#include "game/scenes/opening/HandOver.h"
+
+#include <array>
+
+#include "engine/base/ProcessState.h"
+#include "game/scenes/opening/HandOverPlaceholderScene.h"
+
+namespace Fenwaro::Scenes::Opening {
+
+namespace {
+
+constexpr std::size_t kTargets = 4;
+std::array<HandOver::Factory, kTargets> gFactories;
+
+void resetFactories() {
+    gFactories = {};
+}
+
+engine::ResetOnTestStart gReset{"Fenwaro::Scenes::Opening::HandOver", &resetFactories};
+
+}  // namespace
+
+void HandOver::setFactory(HandOverTarget target, Factory factory) {
+    gFactories.at(static_cast<std::size_t>(target)) = std::move(factory);
+}
+
+engine::Scene* HandOver::createScene(HandOverTarget target) {
+    if (const Factory& factory = gFactories.at(static_cast<std::size_t>(target))) return factory();
+    return HandOverPlaceholderScene::createScene(target);
+}
+
+const char* toString(HandOverTarget target) {
+    switch (target) {
+        case HandOverTarget::UserCreate:
+            return "Opening::UserCreateScene";
+        case HandOverTarget::DataSync:
+            return "Opening::DataSyncScene";
+        case HandOverTarget::TutorialDataSync:
+            return "Tutorial::DataSyncScene";
+        case HandOverTarget::DataMigration:
+            return "Opening::DataMigrationScene";
+    }
+    return "?";
+}
+
+}  // namespace Fenwaro::Scenes::Opening

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+class Scene;
+}
+
+namespace Fenwaro::Scenes::Opening {
+
+// Where the title hands the player over.
+enum class HandOverTarget { UserCreate, DataSync, TutorialDataSync, DataMigration };
+
+// The seam between the title and the screens that follow it: each of those registers a factory for its
+// scene here, and the title replaces itself through the transition guard with what `createScene` makes.
+// A target without a factory gets a placeholder screen that names it. Main thread.
+class HandOver {
+public:
+    using Factory = std::function<engine::Scene*()>;
+
+    // An empty factory brings the placeholder back.
+    static void setFactory(HandOverTarget target, Factory factory);
+    // The target's scene, or null when its factory fails.
+    static engine::Scene* createScene(HandOverTarget target);
+};
+
+const char* toString(HandOverTarget target);
+
+}  // namespace Fenwaro::Scenes::Opening
