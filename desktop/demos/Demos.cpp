@@ -17,6 +17,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"layout", makeLayoutDemo},
     {"particles", makeParticleDemo},
     {"guide", makeGuideDemo},
+    {"stage", makeStageDemo},
 };
 // clang-format on
 }  // namespace
