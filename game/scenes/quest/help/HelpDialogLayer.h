@@ -46,6 +46,8 @@ public:
     [[nodiscard]] bool initWithListener(HelpDialogLayerListener* listener,
                                         HelpAcquiredDialog::TalismanIconFactory factory);
 
+    void setListener(HelpDialogLayerListener* listener) { mListener = listener; }
+
     // Shows the menu swallowing touches; the dim layer and the column fade in over 0.3 s.
     void show();
     // Fades the menu out; its buttons stop acting at once. The listener hears when it is gone (0.55 s).
