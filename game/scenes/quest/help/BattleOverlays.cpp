@@ -20,14 +20,14 @@ void BattleOverlays::setBeadsInGlobalZ(bool on) {
 }
 
 void BattleOverlays::pauseGameView() {
-    Keltra::pauseRecursively(mView.get());
-    Keltra::resumeRecursively(mHelp.get());  // the menu and its two dialogs
+    Keltra::pauseRecursively(mView);
+    Keltra::resumeRecursively(mHelp);  // the menu and its two dialogs
     mViewPaused = true;
 }
 
 void BattleOverlays::resumeGameView() {
     mViewPaused = false;
-    Keltra::resumeRecursively(mView.get());
+    Keltra::resumeRecursively(mView);
 }
 
 bool BattleOverlays::showHelpDialog() {

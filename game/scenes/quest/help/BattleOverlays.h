@@ -51,8 +51,9 @@ public:
 private:
     void setBeadsInGlobalZ(bool on);
 
-    engine::RefPtr<engine::Node> mView;
-    engine::RefPtr<HelpDialogLayer> mHelp;
+    // Not held: the battle scene that owns these overlays owns the view and the menu too.
+    engine::Node* mView;
+    HelpDialogLayer* mHelp;
     PuzzleLayer* mBoard;
     BattleOverlayHost* mHost;
     bool mDialogOpen = false;

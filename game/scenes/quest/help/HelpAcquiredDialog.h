@@ -34,7 +34,7 @@ public:
     void setupHelpAcquiredInfo(int coins, int experience, const std::vector<int>& ofudaZelvakIds);
 
     void open();
-    Keltra::NodeDialog* getDialog() const { return mDialog.get(); }
+    Keltra::NodeDialog* getDialog() const { return mDialog; }
     // The icon layer (tag 1-10) with its ten slots (tags 0-9) and the notice (tag 99).
     engine::Node* getIconLayer() const { return mIcons.get(); }
     const std::string& getCoinText() const { return mCoins->getString(); }
@@ -46,7 +46,7 @@ private:
     void close();
 
     TalismanIconFactory mFactory;
-    engine::RefPtr<Keltra::NodeDialog> mDialog;
+    Keltra::NodeDialog* mDialog = nullptr;  // holds this node as its child
     engine::RefPtr<engine::Node> mIcons;
     engine::RefPtr<engine::Label> mDungeon, mStage, mBattle, mCoins, mExperience;
 };

@@ -20,7 +20,7 @@ public:
     // Refreshes the colours from the switches, then shows the dialog swallowing touches.
     void open();
     // The dialog that holds this node; add it to the scene.
-    Keltra::NodeDialog* getDialog() const { return mDialog.get(); }
+    Keltra::NodeDialog* getDialog() const { return mDialog; }
     engine::ControlButton* getButton(Tag tag) const;
     // The chosen state's label white, the other grey.
     void refreshColors();
@@ -32,7 +32,7 @@ private:
     void setEffects(bool on);
     void close();
 
-    engine::RefPtr<Keltra::NodeDialog> mDialog;
+    Keltra::NodeDialog* mDialog = nullptr;  // holds this node as its child
 };
 
 }  // namespace Fenwaro::Scenes::Quest
