@@ -41,12 +41,8 @@ bool HelpAcquiredDialog::initWithFactory(TalismanIconFactory factory) {
         mFactory = [](int) -> engine::Node* {
             return engine::Sprite::createWithSpriteFrameName("item_ohuda_01.png");
         };
-    setContentSize(kPanelSize);
-    auto* panel = engine::Scale9Sprite::createWithSpriteFrameName(HelpMenuStyle::kPanelFrame);
+    engine::Node* panel = HelpMenuStyle::addPanel(this, kPanelSize, Panel);
     if (!panel) return false;
-    panel->setPreferredSize(kPanelSize);
-    panel->setPosition(kPanelSize.width / 2, kPanelSize.height / 2);
-    addChild(panel, 0, Panel);
 
     const float cx = kPanelSize.width / 2;
     mDungeon = addLabel(panel, 40, {cx, 700});

@@ -17,5 +17,7 @@ inline constexpr engine::Color3B kNotChosen{128, 128, 128};
 
 // A nine-slice button of `frame` at 256 x 64 with a 30-point title.
 engine::ControlButton* createButton(const std::string& frame, const std::string& title);
+// The dialogs' pane at `size`, centred in `owner`, which takes that size; null when it cannot be made.
+engine::Node* addPanel(engine::Node* owner, const engine::Size& size, int tag);
 
 }  // namespace Fenwaro::Scenes::Quest::HelpMenuStyle

@@ -15,12 +15,8 @@ constexpr engine::Size kPanelSize{600, 500};
 
 bool HelpOptionDialog::init() {
     if (!engine::Node::init()) return false;
-    setContentSize(kPanelSize);
-    auto* panel = engine::Scale9Sprite::createWithSpriteFrameName(HelpMenuStyle::kPanelFrame);
+    engine::Node* panel = HelpMenuStyle::addPanel(this, kPanelSize, Panel);
     if (!panel) return false;
-    panel->setPreferredSize(kPanelSize);
-    panel->setPosition(kPanelSize.width / 2, kPanelSize.height / 2);
-    addChild(panel, 0, Panel);
 
     const float cx = kPanelSize.width / 2;
     auto row = [&](const char* caption, float y, Tag on, Tag off, auto onTap) {
