@@ -18,6 +18,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"particles", makeParticleDemo},
     {"guide", makeGuideDemo},
     {"stage", makeStageDemo},
+    {"battle-help", makeBattleHelpDemo},
 };
 // clang-format on
 }  // namespace

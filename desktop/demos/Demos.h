@@ -27,5 +27,6 @@ engine::Scene* makeLayoutDemo();
 engine::Scene* makeParticleDemo();
 engine::Scene* makeGuideDemo();
 engine::Scene* makeStageDemo();
+engine::Scene* makeBattleHelpDemo();
 
 }  // namespace demos

@@ -13,7 +13,6 @@
 #include "desktop/demos/Demos.h"
 #include "desktop/demos/StandInArt.h"
 #include "engine/actions/Actions.h"
-#include "engine/render/Image.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -21,7 +20,6 @@
 #include "game/data/resources/DLResourcesPath.h"
 #include "game/scenes/quest/stage/BossBattleTransitionAnimation.h"
 #include "game/scenes/quest/stage/StageBGLayer.h"
-#include "keltra/services/FileUtils.h"
 
 namespace demos {
 
@@ -29,7 +27,6 @@ namespace {
 
 using Fenwaro::Scenes::Quest::BossBattleTransitionAnimation;
 using Fenwaro::Scenes::Quest::StageBGLayer;
-namespace Paths = Fenwaro::DLResourcesPath;
 
 constexpr const char* kFont = "fonts/mplus-1c-heavy.ttf";
 constexpr int kBackgroundId = 1;
@@ -43,64 +40,6 @@ constexpr float kEnemyY = 1060;
 float smooth(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
-}
-
-// A torch-lit stone hall at dusk: sky, moon, far wall with arches, pillars and a tiled floor.
-std::vector<std::uint8_t> paintDungeon(int w, int h) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float u = static_cast<float>(x) / static_cast<float>(w);
-            const float v = 1 - static_cast<float>(y) / static_cast<float>(h);  // 0 bottom, 1 top
-            float r = 0.10f + 0.25f * v, g = 0.08f + 0.12f * v, b = 0.20f + 0.30f * v;
-            const float moon = 1 - smooth(0.05f, 0.065f, std::hypot(u - 0.78f, (v - 0.82f) * 0.686f));
-            r += 0.8f * moon, g += 0.78f * moon, b += 0.6f * moon;
-            if (v < 0.62f) {  // far wall with arches
-                const float cell = std::fmod(u * 6, 1.0f) - 0.5f;
-                const bool arch = std::abs(cell) < 0.28f &&
-                                  v < 0.45f + 0.1f * std::sqrt(std::max(0.0f, 0.08f - cell * cell));
-                const float brick = (std::fmod(v * 30, 1.0f) < 0.08f) ? 0.7f : 1.0f;
-                r = 0.30f * brick, g = 0.24f * brick, b = 0.26f * brick;
-                if (arch) r = 0.06f, g = 0.05f, b = 0.10f;
-            }
-            if (v < 0.30f) {  // floor tiles, darker far away
-                const float depth = v / 0.30f;
-                const float tile = (std::fmod(u * 10 + (v * 40 < 6 ? 0.5f : 0.0f), 1.0f) < 0.05f ||
-                                    std::fmod(v * 40, 1.0f) < 0.08f)
-                                       ? 0.6f
-                                       : 1.0f;
-                r = (0.42f - 0.2f * depth) * tile, g = (0.33f - 0.15f * depth) * tile,
-                b = (0.25f - 0.1f * depth) * tile;
-            }
-            for (float px : {0.08f, 0.92f}) {  // pillars
-                const float d = std::abs(u - px);
-                if (d < 0.045f && v > 0.05f) {
-                    const float shade = 0.5f + 0.5f * std::cos(d / 0.045f * 1.5f);
-                    r = 0.45f * shade, g = 0.40f * shade, b = 0.42f * shade;
-                }
-            }
-            for (float tx : {0.22f, 0.78f}) {  // torch glow
-                const float glow = std::exp(-(std::pow((u - tx) * 8, 2.0f) + std::pow((v - 0.5f) * 6, 2.0f)));
-                r += 0.6f * glow, g += 0.3f * glow, b += 0.05f * glow;
-            }
-            const std::size_t i = static_cast<std::size_t>((y * w + x) * 4);
-            rgba[i] = static_cast<std::uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255);
-            rgba[i + 1] = static_cast<std::uint8_t>(std::clamp(g, 0.0f, 1.0f) * 255);
-            rgba[i + 2] = static_cast<std::uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255);
-            rgba[i + 3] = 255;
-        }
-    }
-    return rgba;
-}
-
-// The downloaded background, unless a real one is already stored.
-void storeBackground() {
-    const std::string name = Paths::getDungeonTextureName(kBackgroundId);
-    Keltra::FileUtils* files = Keltra::FileUtils::getInstance();
-    if (files->isExistFileInWD(name)) return;
-    const int w = static_cast<int>(StageBGLayer::kWidth), h = static_cast<int>(StageBGLayer::kHeight);
-    const std::vector<std::uint8_t> png = engine::Image::encodePng(w, h, paintDungeon(w, h).data());
-    (void)files->saveDataToFileWithBlowfish(name, Paths::getImageFileBFKey(), png.data(), png.size());
 }
 
 void addIntroFrames() {
@@ -149,7 +88,7 @@ public:
 
     bool init() override {
         if (!engine::Scene::init()) return false;
-        storeBackground();
+        storeStandInDungeonBackground(kBackgroundId);
         addIntroFrames();
         addChild(engine::LayerColor::create({16, 14, 24, 255}), -1);
         newBackground();
