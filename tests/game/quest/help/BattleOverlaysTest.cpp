@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestApp.h"
 #include "game/scenes/quest/help/BattleOverlays.h"
+#include "game/scenes/quest/puzzle/PuzzleLayer.h"
 #include "keltra/ui/MessageDialog.h"
 #include "keltra/ui/NodeUtils.h"
 #include "keltra/ui/YesNoDialog.h"
@@ -45,9 +46,13 @@ protected:
         mover = engine::Node::create();
         view->addChild(mover);
         mover->runAction(engine::MoveBy::create(10, {600, 0}));
+        board = PuzzleLayer::createWithSize({660, 500});
+        board->setDropGlobalZOrder(1);
+        board->enableDropGlobalZOrder();
+        view->addChild(board);
         help = HelpDialogLayer::create(nullptr);
         view->addChild(help, 9);
-        overlays = std::make_unique<BattleOverlays>(view, help, nullptr, &battle);
+        overlays = std::make_unique<BattleOverlays>(view, help, board, &battle);
         help->setListener(overlays.get());
         app.step();
     }
@@ -58,6 +63,7 @@ protected:
     engine::Layer* view = nullptr;
     engine::Node* mover = nullptr;
     HelpDialogLayer* help = nullptr;
+    PuzzleLayer* board = nullptr;
     FakeBattle battle;
     std::unique_ptr<BattleOverlays> overlays;
 };
@@ -67,6 +73,7 @@ TEST_F(BattleOverlaysTest, TheHelpMenuPausesTheViewButNotTheSceneAndResumesWhenG
     EXPECT_TRUE(overlays->isDialogOpen());
     EXPECT_TRUE(overlays->isViewPaused());
     EXPECT_EQ(battle.pauses, 1);
+    EXPECT_FALSE(board->isDropGlobalZOrderEnabled()) << "the beads go under the menu";
     EXPECT_FALSE(overlays->showHelpDialog()) << "one at a time";
     EXPECT_FALSE(overlays->showSkillDialog(true, true, "a", "b", {}, {}));
 
@@ -87,6 +94,7 @@ TEST_F(BattleOverlaysTest, TheHelpMenuPausesTheViewButNotTheSceneAndResumesWhenG
     EXPECT_FALSE(overlays->isViewPaused());
     EXPECT_FALSE(overlays->isDialogOpen());
     EXPECT_EQ(battle.resumes, 1);
+    EXPECT_TRUE(board->isDropGlobalZOrderEnabled());
     app.advance(0.1);
     EXPECT_GT(mover->getPosition().x, x) << "moving again";
 }
@@ -100,6 +108,7 @@ TEST_F(BattleOverlaysTest, TheSkillDialogOffersItsSkillOnlyDuringThePlayersMove)
     ASSERT_TRUE(overlays->showSkillDialog(
         true, false, "火炎", "敵全体に攻撃", [&] { ++yes; }, [&] { ++no; }));
     EXPECT_TRUE(overlays->isDialogOpen());
+    EXPECT_FALSE(board->isDropGlobalZOrderEnabled());
     EXPECT_FALSE(overlays->showHelpDialog());
     app.advance(0.3);
     auto* dialog = findFirst<Keltra::YesNoDialog>(scene);
@@ -113,6 +122,7 @@ TEST_F(BattleOverlaysTest, TheSkillDialogOffersItsSkillOnlyDuringThePlayersMove)
     EXPECT_EQ(no, 1);
     EXPECT_EQ(yes, 0);
     EXPECT_FALSE(overlays->isDialogOpen());
+    EXPECT_TRUE(board->isDropGlobalZOrderEnabled()) << "back above the pictures once closed";
 
     ASSERT_TRUE(overlays->showSkillDialog(
         false, false, "火炎", "あと2ターン", [&] { ++yes; }, [&] { ++no; }));
