@@ -19,6 +19,8 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"guide", makeGuideDemo},
     {"ui", makeUiDemo},
     {"icons", makeIconsDemo},
+    {"stage", makeStageDemo},
+    {"battle-help", makeBattleHelpDemo},
 };
 // clang-format on
 }  // namespace

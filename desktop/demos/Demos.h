@@ -28,5 +28,7 @@ engine::Scene* makeParticleDemo();
 engine::Scene* makeGuideDemo();
 engine::Scene* makeUiDemo();
 engine::Scene* makeIconsDemo();
+engine::Scene* makeStageDemo();
+engine::Scene* makeBattleHelpDemo();
 
 }  // namespace demos

@@ -28,6 +28,11 @@ public:
     virtual void hide(float seconds) = 0;
     virtual void destruct() = 0;
 
+    // A button of the dialogs: a nine-slice of the frame at the frame's size with a centred title whose
+    // anchor is (0.5, 0.41). Public for screens that build their own panels in the dialogs' look.
+    static engine::ControlButton* createButton(const std::string& frameName, const std::string& fontFile,
+                                               const std::string& text, float fontSize);
+
 protected:
     Dialog() = default;
 
@@ -40,10 +45,6 @@ protected:
     // Drops the touch listener, so touches reach the nodes below again.
     void stopTakingTouches();
 
-    // A button of the dialogs: a nine-slice of the frame at the frame's size with a centred title whose
-    // anchor is (0.5, 0.41).
-    static engine::ControlButton* createButton(const std::string& frameName, const std::string& fontFile,
-                                               const std::string& text, float fontSize);
     // The background nine-slice of `frameName` whose centre is `centre` points square; `mx` and `my` get
     // the margins (frame width - centre) / 2 and (frame height - centre) / 2.
     static engine::Scale9Sprite* createBackground(const std::string& frameName, float centre, float& mx,
