@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "desktop/demos/Demos.h"
-#include "desktop/demos/StandInArt.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/GeneratedFrame.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
@@ -33,9 +33,11 @@ using Fenwaro::Scenes::Quest::PuzzleLayerListener;
 constexpr const char* kFont = "fonts/mplus-1c-heavy.ttf";
 constexpr int kBoardTag = 100;
 
-// Soft-edged coverage of a disc of radius r (normalised units) at distance d.
+using Rgba = engine::ShadeColor;
+using engine::addGeneratedFrame;
+
 float disc(float d, float r, float soft = 0.04f) {
-    return std::clamp((r - d) / soft, 0.0f, 1.0f);
+    return engine::discCoverage(d, r, soft);
 }
 
 void addBoardPictures() {

@@ -72,14 +72,14 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return mIgnoreAnchorPointForPosition; }
     void setIgnoreAnchorPointForPosition(bool ignore);
 
-    const Size& getContentSize() const { return mContentSize; }
+    virtual const Size& getContentSize() const { return mContentSize; }
     virtual void setContentSize(const Size& size);
 
     float getScale() const { return mScaleX; }
     float getScaleX() const { return mScaleX; }
     float getScaleY() const { return mScaleY; }
     void setScale(float s) { setScale(s, s); }
-    void setScale(float sx, float sy);
+    virtual void setScale(float sx, float sy);
     void setScaleX(float sx) { setScale(sx, mScaleY); }
     void setScaleY(float sy) { setScale(mScaleX, sy); }
 

@@ -84,4 +84,29 @@ std::string eraseCharsFromStr(const std::string& text, const std::string& chars)
     return out;
 }
 
+void appendEscapedHTML(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
 }  // namespace Keltra

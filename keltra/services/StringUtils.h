@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Text helpers of the utility library: number formatting for the screens and clean-up of what the
 // player types before it is shown or sent to the server.
@@ -20,5 +21,9 @@ bool isSpaceOnly(const std::string& text);
 
 // The text without any byte that occurs in `chars`.
 std::string eraseCharsFromStr(const std::string& text, const std::string& chars);
+
+// Appends the text to `out` with the characters that could open or close markup (& < > " ') written as
+// character references, so it shows as text in an HTML page or attribute.
+void appendEscapedHTML(std::string& out, std::string_view text);
 
 }  // namespace Keltra
