@@ -55,7 +55,8 @@ public:
     int getLocalZOrder() const { return mLocalZOrder; }
     void setLocalZOrder(int z);
     float getGlobalZOrder() const { return mGlobalZOrder; }
-    void setGlobalZOrder(float z) { mGlobalZOrder = z; }
+    // Virtual: a composite effect may pass the Z on to its parts, or keep them as they are.
+    virtual void setGlobalZOrder(float z) { mGlobalZOrder = z; }
 
     const Vec2& getPosition() const { return mPosition; }
     void setPosition(const Vec2& p);
