@@ -68,8 +68,11 @@ void HPGauge::setValueWithAnimation(float value, float duration) {
         mBack->setValue(mFront->getValue());
         mFront->setValue(value);
     }
+    // A rise moves the front bar on from where it stands, a fall the back bar.
+    mFrom = value >= mValue ? mFront->getValue() : mBack->getValue();
     mPending = value - mValue;
     mValue = value;
+    mElapsed = 0;
     mDuration = std::max(duration, kMinDuration);
 }
 
@@ -89,24 +92,26 @@ void HPGauge::setMinValue(float minimum) {
 
 void HPGauge::update(float dt) {
     if (mPending == 0) return;
-    const float step = mPending * dt / mDuration;
+    // The moving bar travels pending * dt / duration a frame; it is placed from the time run so far, so
+    // float steps cannot leave it a hair short of the value for an extra frame.
+    mElapsed += dt;
+    const bool done = mElapsed >= static_cast<double>(mDuration) - 1e-4;
+    const float moved = mFrom + mPending * static_cast<float>(std::min(mElapsed / mDuration, 1.0));
     if (mPending > 0) {
-        const float front = mFront->getValue() + step;
-        if (front >= mValue) {
+        if (done || moved >= mValue) {
             setBars(mValue);
             mPending = 0;
         } else {
-            mFront->setValue(front);
-            mBack->setValue(front);
+            mFront->setValue(moved);
+            mBack->setValue(moved);
         }
         return;
     }
-    const float back = mBack->getValue() + step;
-    if (back <= mValue) {
+    if (done || moved <= mValue) {
         mBack->setValue(mValue);
         mPending = 0;
     } else {
-        mBack->setValue(back);
+        mBack->setValue(moved);
     }
 }
 

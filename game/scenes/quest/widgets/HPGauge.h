@@ -49,6 +49,8 @@ private:
     float mValue = 0;
     float mPending = 0;
     float mDuration = kMinDuration;
+    float mFrom = 0;
+    double mElapsed = 0;
     engine::RefPtr<engine::ControlSlider> mFront;
     engine::RefPtr<engine::ControlSlider> mBack;
 };
