@@ -17,6 +17,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"layout", makeLayoutDemo},
     {"particles", makeParticleDemo},
     {"guide", makeGuideDemo},
+    {"effects", makeEffectsDemo},
 };
 // clang-format on
 }  // namespace

@@ -26,5 +26,6 @@ engine::Scene* makeMasterDataDemo();
 engine::Scene* makeLayoutDemo();
 engine::Scene* makeParticleDemo();
 engine::Scene* makeGuideDemo();
+engine::Scene* makeEffectsDemo();
 
 }  // namespace demos
