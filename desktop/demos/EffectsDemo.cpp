@@ -19,7 +19,7 @@ const char* const kElements[] = {"fire", "water", "earth", "light", "darkness"};
 
 engine::Scene* makeEffectsDemo() {
     const EffectsStage stage = makeEffectsStage();
-    auto* title = engine::Label::createWithTTF("", kFont, 36);
+    auto* title = engine::Label::createWithTTF("tap for the first attack", kFont, 36);
     title->setPosition(360, 1180);
     stage.scene->addChild(title, 10);
     auto* hint = engine::Label::createWithTTF("tap / space: next attack    back: previous", kFont, 24);
