@@ -21,6 +21,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"icons", makeIconsDemo},
     {"stage", makeStageDemo},
     {"battle-help", makeBattleHelpDemo},
+    {"effects", makeEffectsDemo},
 };
 // clang-format on
 }  // namespace

@@ -30,5 +30,6 @@ engine::Scene* makeUiDemo();
 engine::Scene* makeIconsDemo();
 engine::Scene* makeStageDemo();
 engine::Scene* makeBattleHelpDemo();
+engine::Scene* makeEffectsDemo();
 
 }  // namespace demos

@@ -219,6 +219,10 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntPath) 
     return config;
 }
 
+void BMFontConfiguration::addToCache(const std::string& fntPath, BMFontConfiguration* config) {
+    cache()[fntPath] = config;
+}
+
 void BMFontConfiguration::purgeCache() {
     cache().clear();
 }

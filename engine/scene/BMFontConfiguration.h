@@ -33,6 +33,8 @@ public:
     // is logged and remembered until purgeCache.
     static BMFontConfiguration* getOrLoad(const std::string& fntPath);
     static void purgeCache();
+    // Puts a font made in code under `fntPath`, in place of whatever the path held.
+    static void addToCache(const std::string& fntPath, BMFontConfiguration* config);
 
     const Glyph* glyph(char32_t codePoint) const;
     float kerning(char32_t first, char32_t second) const;

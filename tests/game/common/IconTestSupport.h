@@ -70,6 +70,7 @@ struct RecordingListener : Fenwaro::Scenes::ZelvakIconTapListener {
     std::vector<std::string> events;
     std::int64_t began = 0;
     std::int64_t longTapAfter = -1;
+    virtual ~RecordingListener() = default;
 
     void onIconTapped(Fenwaro::Scenes::ZelvakIcon*) override { events.push_back("tap"); }
     void onIconLongTapped(Fenwaro::Scenes::ZelvakIcon*) override {
