@@ -9,6 +9,7 @@
 #include "game/data/level/LevelDataManager.h"
 #include "game/data/master/SkillDataManager.h"
 #include "game/data/master/ZelvakDataManager.h"
+#include "game/data/server/UserDataManager.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/opening/SplashScene.h"
 #include "keltra/services/SoundManager.h"
@@ -39,6 +40,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     Fenwaro::Data::Local::DungeonDataManager::getInstance();
     Fenwaro::Data::Local::LevelDataManager::getInstance();
     Fenwaro::Data::Server::SPDungeonDataManager::getInstance();
+    Fenwaro::Data::Server::UserDataManager::getInstance();
     Keltra::SoundManager::getInstance()->preloadSE(Fenwaro::ResourcesPath::SE::getTitleMenuSE());
 
     if (engine::Scene* scene = Fenwaro::Scenes::Opening::SplashScene::createWithSplash())

@@ -94,6 +94,16 @@ engine::ValueVector ValueHelper::getVector(const engine::ValueMap& map, const st
     return v->asValueVector();
 }
 
+const engine::ValueMap& ValueHelper::peekMap(const engine::ValueMap& map, const std::string& key) {
+    const Value* v = lookup(map, key);
+    return (v ? *v : Value::Null).asValueMap();
+}
+
+const engine::ValueVector& ValueHelper::peekVector(const engine::ValueMap& map, const std::string& key) {
+    const Value* v = lookup(map, key);
+    return (v ? *v : Value::Null).asValueVector();
+}
+
 engine::ValueMap ValueHelper::toMap(const Value& value, const engine::ValueMap& defaultValue) {
     return value.getType() == Value::Type::Map ? value.asValueMap() : defaultValue;
 }

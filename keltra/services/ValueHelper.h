@@ -21,6 +21,10 @@ public:
     // A copy of the map or vector under the key; empty when missing or of another kind.
     static engine::ValueMap getMap(const engine::ValueMap& map, const std::string& key);
     static engine::ValueVector getVector(const engine::ValueMap& map, const std::string& key);
+    // The same without a copy, for walking large answers: the map or vector under the key, or a shared
+    // empty one. Valid as long as `map` is.
+    static const engine::ValueMap& peekMap(const engine::ValueMap& map, const std::string& key);
+    static const engine::ValueVector& peekVector(const engine::ValueMap& map, const std::string& key);
 
     // getInt's rules applied to a value itself.
     static int toInt(const engine::Value& value, int defaultValue);

@@ -1,0 +1,56 @@
+#include "game/data/quest/InterruptionFile.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "game/data/quest/InterruptionDataPath.h"
+#include "keltra/services/FileUtils.h"
+#include "keltra/services/MsgpackHelper.h"
+
+namespace Fenwaro::Data::InterruptionFile {
+
+bool exists(const std::string& path) {
+    return Keltra::FileUtils::getInstance()->isExistFileInWD(path);
+}
+
+bool remove(const std::string& path) {
+    const auto& files = *Keltra::FileUtils::getInstance();
+    return files.removeFileWithinWD(path) || !files.isExistFileInWD(path);
+}
+
+bool saveBody(const std::string& path, const void* bytes, std::size_t length) {
+    return Keltra::FileUtils::getInstance()->saveDataToFileWithBlowfish(
+        path, InterruptionDataPath::getBFKey(), bytes, length);
+}
+
+bool decodeBody(const char* bytes, std::size_t length, engine::ValueMap& out) {
+    out.clear();
+    engine::Value value;
+    std::string error;
+    if (!Keltra::MsgpackHelper::decode(bytes, length, value, &error)) {
+        FW_LOGW("interruption data: body does not decode (" + error + ")");
+        return false;
+    }
+    if (value.getType() != engine::Value::Type::Map) {
+        FW_LOGW(std::string("interruption data: body is a ") + engine::valueTypeName(value.getType()) +
+                ", not a map");
+        return false;
+    }
+    out = std::move(value.asValueMap());
+    return true;
+}
+
+bool loadBody(const std::string& path, engine::ValueMap& out) {
+    out.clear();
+    std::vector<std::uint8_t> data;
+    if (!Keltra::FileUtils::getInstance()->readDataFromFileInWDWithBlowfish(
+            path, InterruptionDataPath::getBFKey(), data) ||
+        data.empty()) {
+        FW_LOGW("interruption data: " + path + " cannot be read or is empty");
+        return false;
+    }
+    return decodeBody(reinterpret_cast<const char*>(data.data()), data.size(), out);
+}
+
+}  // namespace Fenwaro::Data::InterruptionFile
