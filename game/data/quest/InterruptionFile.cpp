@@ -29,12 +29,12 @@ bool decodeBody(const char* bytes, std::size_t length, engine::ValueMap& out) {
     engine::Value value;
     std::string error;
     if (!Keltra::MsgpackHelper::decode(bytes, length, value, &error)) {
-        FW_LOGW("interruption data: body does not decode (" + error + ")");
+        engine::log(engine::LogLevel::Warning, "interruption data: body does not decode (" + error + ")");
         return false;
     }
     if (value.getType() != engine::Value::Type::Map) {
-        FW_LOGW(std::string("interruption data: body is a ") + engine::valueTypeName(value.getType()) +
-                ", not a map");
+        engine::log(engine::LogLevel::Warning, std::string("interruption data: body is a ") +
+                                                   engine::valueTypeName(value.getType()) + ", not a map");
         return false;
     }
     out = std::move(value.asValueMap());
@@ -47,7 +47,7 @@ bool loadBody(const std::string& path, engine::ValueMap& out) {
     if (!Keltra::FileUtils::getInstance()->readDataFromFileInWDWithBlowfish(
             path, InterruptionDataPath::getBFKey(), data) ||
         data.empty()) {
-        FW_LOGW("interruption data: " + path + " cannot be read or is empty");
+        engine::log(engine::LogLevel::Warning, "interruption data: " + path + " cannot be read or is empty");
         return false;
     }
     return decodeBody(reinterpret_cast<const char*>(data.data()), data.size(), out);
