@@ -1,0 +1,598 @@
+#include "game/scenes/quest/world/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/data/dungeon/DungeonDataManager.h"
+#include "game/data/dungeon/DungeonInfo.h"
+#include "game/data/dungeon/StageInfo.h"
+#include "game/data/quest/QuestDataManager.h"
+#include "game/data/quest/QuestProgressDataManager.h"
+#include "game/data/server/UserZelvakInfo.h"
+#include "game/scenes/quest/puzzle/BattleBoard.h"
+#include "game/scenes/quest/world/BattleScheduler.h"
+#include "game/scenes/quest/world/BattleView.h"
+#include "game/scenes/quest/world/QuestContinueRequester.h"
+#include "game/scenes/quest/world/WorldController.h"
+
+namespace Fenwaro::Scenes::Quest {
+
+namespace {
+
+using Data::QuestEnemyZelvakStatus;
+using Data::Local::QuestProgressDataManager;
+namespace Z = Constants::Zelvak;
+
+// Waits chain from one step to the next a little after the longest animation.
+constexpr float kStepGap = 0.1f;
+constexpr float kEnemyAttackSpacing = 0.5f;
+constexpr float kEnemyAttackHitShare = 0.25f;
+constexpr float kAfterEnemyAttack = 0.5f + 0.25f;
+constexpr float kClogMessageDelay = 0.1f;
+constexpr float kAfterReshuffle = 0.75f;
+constexpr float kAfterContinueRefill = 0.5f;
+constexpr float kInfoCounterSeconds = 0.3f;
+
+// Rounded to the nearest int, clamped to the int range first.
+int roundToInt(double value) {
+    const double r = std::floor(value + 0.5);
+    if (!(r > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (r >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(r);
+}
+
+int battleCount() {
+    const Data::StageInfo* stage = Data::Server::QuestDataManager::getInstance()->getStageInfo();
+    return stage ? stage->getBattleCount() : 0;
+}
+
+// The dead flag alone says an enemy is gone: its death has been shown and paid.
+bool allEnemiesDead(const QuestProgressDataManager& p) {
+    const auto enemies = p.getEnemyZelvakInfoList();
+    return std::all_of(enemies.begin(), enemies.end(),
+                       [](const QuestEnemyZelvakStatus* e) { return !e || e->isDead(); });
+}
+
+}  // namespace
+
+World::World(BattleView& view, BattleBoard* board, BattleScheduler& scheduler,
+             QuestContinueRequester& continues)
+    : mView(view), mBoard(board), mScheduler(scheduler), mContinues(continues) {}
+
+World::~World() = default;
+
+QuestProgressDataManager& World::progress() const {
+    return *QuestProgressDataManager::getInstance();
+}
+
+bool World::init() {
+    initVariables();
+    // A party or wave that cannot be set up leaves nothing to fight: the scene leaves the quest.
+    if (!progress().init()) return false;
+    progress().serialize();
+    initView();
+    return true;
+}
+
+void World::initVariables() {
+    mPaused = false;
+    mSkillInfoShown = false;
+    mContinueInFlight = false;
+    mSequence = None;
+    mSubStep = 0;
+    mBattleState = StartBattle;
+    resetTurn();
+}
+
+void World::resetTurn() {
+    mComboCount = 0;
+    mLongestRuns.fill(0);
+    mRecoverySum = 0;
+}
+
+void World::initView() {
+    const auto* quest = Data::Server::QuestDataManager::getInstance();
+    mView.setBattleMapCount(battleCount());
+    refreshInfoLayer();
+    mView.setPlayerHP(progress().mMaxPlayerHP, progress().mMaxPlayerHP);
+
+    const Data::DungeonInfo* dungeon =
+        Data::Local::DungeonDataManager::getInstance()->getDungeonInfo(quest->getDungeonId());
+    const Data::StageInfo* stage = quest->getStageInfo();
+    mView.setDungeonStageName(dungeon ? dungeon->getName() : std::string(),
+                              stage ? stage->getName() : std::string());
+
+    std::vector<int> ids;
+    for (int slot = 0; slot < QuestProgressDataManager::kSlotCount; ++slot) {
+        const auto* ally = progress().getAllyZelvakInfo(slot);
+        ids.push_back(ally && ally->getRecord() ? ally->getRecord()->getId() : -1);
+    }
+    mView.setPartyZelvakIcons(ids);
+    loadCurrentBattleEnemies();
+}
+
+void World::loadCurrentBattleEnemies() {
+    mView.resetEnemies(progress().getEnemyZelvakInfoList());
+}
+
+void World::refreshInfoLayer() {
+    const auto& p = progress();
+    mView.setCurrentBattleMap(p.mCurBattle + 1, 0);
+    mView.setCoinCount(p.mCurGetCoinCount, kInfoCounterSeconds);
+    mView.setOfudaCount(p.mCurGetOfudaCount, kInfoCounterSeconds);
+    mView.setupHelpAcquiredInfo(p.mCurGetCoinCount, p.mCurGetExp, p.mOfudaZelvakIds);
+}
+
+void World::start() {
+    progress().mProgressFlag = QuestProgressDataManager::Running;
+    progress().serialize();
+    startStageSequence();
+}
+
+void World::startStageSequence() {
+    mSequence = StageStart;
+    mSubStep = 0;
+    mView.runStageStartAnimation([this] { startBattleSequence(); });
+}
+
+void World::startBattleSequence() {
+    mSequence = Battle;
+    mSubStep = 0;
+    mBattleState = StartBattle;
+}
+
+void World::startClearStageSequence() {
+    mSequence = StageClear;
+    mSubStep = 0;
+    mView.runStageClearAnimation([this] { mView.showAdviceDialogAndFinishQuest([this] { triumph(); }); });
+}
+
+void World::update(float /*dt*/) {
+    if (mPaused) return;
+    if (mSequence == Battle)
+        updateBattle();
+    else if (mSequence == GameOver)
+        updateGameOver();
+}
+
+void World::updateBattle() {
+    switch (mBattleState) {
+        case StartBattle:
+            startBattle();
+            break;
+        case StartTurn:
+            resetTurn();
+            mBattleState = mController ? mController->hookStartTurn(StartPuzzle) : StartPuzzle;
+            break;
+        case StartPuzzle:
+            startPuzzle();
+            break;
+        case AllyAttack:
+            // Attacks and recovery are not built yet: the turn goes straight on to the death check.
+            mBattleState = EnemyDeaths;
+            break;
+        case EnemyDeaths:
+            checkDeathOfEnemies(EnemyAttack, FinishTurn);
+            break;
+        case EnemyAttack:
+            startEnemyAttack();
+            break;
+        case PlayerHPCheck:
+            checkPlayerHP();
+            break;
+        case Poison:
+            evalEnemyPoisonDamage();
+            break;
+        case FinishTurn:
+            finishTurn();
+            break;
+        default:
+            break;
+    }
+}
+
+void World::startBattle() {
+    if (mController) {
+        const BattleSequence next = mController->hookStartBattle(StartBattle);
+        if (next != StartBattle) {
+            mBattleState = next;
+            return;
+        }
+    }
+    const auto enemies = progress().getEnemyZelvakInfoList();
+    for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
+        mView.setEnemyHP(i, enemies[i]->getCurrentHP());
+        mView.setEnemyAttackInterval(i, enemies[i]->getAttackCountdown(), 0);
+    }
+    mBattleState = Waiting;
+    const int count = battleCount();
+    mView.setupHelpMapInfo(progress().mCurBattle + 1, count);
+    if (mBoard) mBoard->setHeartMultiplier(progress().mBoostHealDropRate);
+    if (progress().isBossBattle()) {
+        mView.runBossBattleTransitionAnimation([this] { mBattleState = StartTurn; });
+    } else {
+        mView.runBattleTransitionAnimation(progress().mCurBattle + 1, count, [this] {
+            mView.showEnemies([this] { mBattleState = StartTurn; });
+        });
+    }
+}
+
+bool World::boardIdle() const {
+    return !mBoard || mBoard->isIdle();
+}
+
+void World::startPuzzle() {
+    if (mBoard && mBoard->isIdle())
+        mBoard->startPuzzle();
+    else
+        mBattleState = PlayerMove;
+}
+
+void World::finishTurn() {
+    if (mController) {
+        const BattleSequence next = mController->hookFinishTurn(FinishTurn);
+        if (next != FinishTurn) {
+            mBattleState = next;
+            return;
+        }
+    }
+    if (boardIdle())
+        finishCurrentTurn();
+    else
+        mBoard->stopPuzzle();
+}
+
+void World::afterWait(float wait, void (World::*step)()) {
+    if (wait <= 0) {
+        (this->*step)();
+        return;
+    }
+    mBattleState = Waiting;
+    mScheduler.delay(wait + kStepGap, [this, step] { (this->*step)(); });
+}
+
+void World::finishCurrentTurn() {
+    auto& p = progress();
+    p.elapsedTurn(1);
+    float wait = 0;
+    for (int slot = 0; slot < QuestProgressDataManager::kSlotCount; ++slot) {
+        auto* ally = p.getAllyZelvakInfo(slot);
+        if (!ally) continue;
+        ally->elapsedTurn(1);
+        if (ally->getRecord() && ally->getRecord()->getSkillId() > 0)
+            wait = std::max(wait, mView.setAllySkillTurn(slot, ally->getRemainingSkillTurn()));
+    }
+    const auto enemies = p.getEnemyZelvakInfoList();
+    for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
+        if (!enemies[i] || enemies[i]->isDead()) continue;
+        enemies[i]->elapsedTurn(1);
+        wait = std::max(wait, mView.setEnemyAttackInterval(i, enemies[i]->getAttackCountdown(), 0));
+    }
+    updateEnemiesStateTurn();
+    // Never back into the turn end: the decision below always leaves state 14.
+    mBattleState = Waiting;
+    afterWait(wait, &World::afterTurnWait);
+}
+
+void World::afterTurnWait() {
+    if (allEnemiesDead(progress()))
+        finishCurrentBattle();
+    else
+        mBattleState = StartTurn;
+}
+
+void World::updateEnemiesStateTurn() {
+    const auto enemies = progress().getEnemyZelvakInfoList();
+    for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
+        if (!enemies[i] || enemies[i]->isDead()) continue;
+        const Z::BattleState kinds[] = {Z::Poison, Z::DefenseDown};
+        for (int k = 0; k < 2; ++k) {
+            int turns = 0;
+            for (const auto* state : enemies[i]->getStateList(kinds[k])) {
+                if (state->remainingTurns < 0) {
+                    turns = -1;
+                    break;
+                }
+                turns = std::max(turns, state->remainingTurns);
+            }
+            mView.setEnemyStateTurn(i, k, turns);
+        }
+    }
+}
+
+void World::finishCurrentBattle() {
+    auto& p = progress();
+    if (!p.nextBattle()) {
+        // The stage has gone from the master data: the battle cannot go on, so the quest ends.
+        mBattleState = Waiting;
+        mView.showRequestFailedDialog([this] { retreat(); });
+        return;
+    }
+    mBattleState = StartBattle;
+    if (p.isClear()) {
+        startClearStageSequence();
+        return;
+    }
+    loadCurrentBattleEnemies();
+    refreshInfoLayer();
+}
+
+void World::checkDeathOfEnemies(BattleSequence ifAlive, BattleSequence ifNone) {
+    auto& p = progress();
+    const auto enemies = p.getEnemyZelvakInfoList();
+    float wait = 0;
+    bool died = false;
+    for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
+        QuestEnemyZelvakStatus* enemy = enemies[i];
+        if (!enemy || enemy->isDead() || enemy->getCurrentHP() >= 1) continue;
+        died = true;
+        const auto* record = enemy->getEnemyRecord();
+        const int money = record ? record->getRewardMoney() : 0;
+        const int exp = record ? record->getExp() : 0;
+        wait = std::max(wait, mView.killEnemy(i, [this, money, exp] {
+            progress().mCurGetCoinCount += money;
+            progress().mCurGetExp += exp;
+            refreshInfoLayer();
+        }));
+        enemy->setDead(true);
+        if (p.mCurTargetEnemyIdx == i) {
+            p.mCurTargetEnemyIdx = -1;
+            mView.hideTargetEnemyAnimation();
+        }
+    }
+    const auto next = [this, ifAlive, ifNone] {
+        mBattleState = allEnemiesDead(progress()) ? ifNone : ifAlive;
+    };
+    if (!died) {
+        next();
+        return;
+    }
+    mBattleState = Waiting;
+    mScheduler.delay(wait + kStepGap, next);
+}
+
+void World::startEnemyAttack() {
+    auto& p = progress();
+    const auto enemies = p.getEnemyZelvakInfoList();
+    int attackers = 0;
+    for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
+        QuestEnemyZelvakStatus* enemy = enemies[i];
+        if (!enemy || enemy->isDead() || !enemy->isAttackTurn()) continue;
+        const int damage = roundToInt(static_cast<float>(enemy->getAttackReflectStates()));
+        const float start = static_cast<float>(attackers) * kEnemyAttackSpacing;
+        const auto strike = [this, i, damage] {
+            const float length = mView.runEnemyAttackAnimation(i, damage);
+            mScheduler.delay(length * kEnemyAttackHitShare,
+                             [this, damage] { takeDamageWithAnimation(damage); });
+        };
+        if (attackers == 0)
+            strike();
+        else
+            mScheduler.delay(start, strike);
+        ++attackers;
+    }
+    if (attackers == 0) {
+        mBattleState = PlayerHPCheck;
+        return;
+    }
+    mBattleState = Waiting;
+    const float last = static_cast<float>(attackers - 1) * kEnemyAttackSpacing;
+    mScheduler.delay(last + 0.45f + kAfterEnemyAttack, [this] { mBattleState = PlayerHPCheck; });
+}
+
+float World::takeDamageWithAnimation(int damage) {
+    auto& p = progress();
+    const int taken = roundToInt(damage * static_cast<double>(p.getTotalShieldDamageDownValue()));
+    p.addCurrentPlayerHP(-taken);
+    std::vector<int> owners = p.getShilderIndexList();
+    float wait = 0;
+    if (p.mCurPlayerHP < 1 && p.mWithstandCount > 0) {
+        --p.mWithstandCount;
+        p.mCurPlayerHP = 1;
+        wait = std::max(wait, mView.runWithstandEffect());
+        if (p.getPartyBossSkill().mSkillType == Data::BossSkillInfo::Withstand)
+            owners.push_back(QuestProgressDataManager::kLeaderSlot);
+        if (p.getHelperBossSkill().mSkillType == Data::BossSkillInfo::Withstand)
+            owners.push_back(QuestProgressDataManager::kHelperSlot);
+    }
+    wait = std::max(wait, mView.setPlayerHPWithAnimation(p.mCurPlayerHP));
+    wait = std::max(wait, mView.runDamageEffect(taken));
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (int slot : owners)
+        wait = std::max(wait, mView.runAllyBlinkAnimation(slot));
+    if (!owners.empty()) wait = std::max(wait, mView.runWithstandEffect());
+    return wait;
+}
+
+void World::checkPlayerHP() {
+    if (progress().mCurPlayerHP < 1)
+        onPlayerDead();
+    else
+        mBattleState = Poison;
+}
+
+void World::evalEnemyPoisonDamage() {
+    const auto enemies = progress().getEnemyZelvakInfoList();
+    float wait = 0;
+    bool shown = false;
+    for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
+        QuestEnemyZelvakStatus* enemy = enemies[i];
+        if (!enemy || enemy->isDead()) continue;
+        const auto poisons = enemy->getStateList(Z::Poison);
+        if (poisons.empty()) continue;
+        int sum = 0;
+        for (const auto* state : poisons)
+            sum = roundToInt(std::trunc(sum + static_cast<double>(state->value)));
+        const int dealt = enemy->damage(Z::Element::None, sum, true);
+        wait = std::max(wait, mView.runEnemyDamageAnimation(i, dealt, enemy->getCurrentHP()));
+        shown = true;
+    }
+    if (!shown) {
+        mBattleState = FinishTurn;
+        return;
+    }
+    mBattleState = Waiting;
+    // Dead or not, only the turn end remains.
+    mScheduler.delay(wait + kStepGap, [this] { checkDeathOfEnemies(FinishTurn, FinishTurn); });
+}
+
+void World::onPlayerDead() {
+    const auto enemies = progress().getEnemyZelvakInfoList();
+    for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
+        if (!enemies[i] || enemies[i]->isDead()) continue;
+        enemies[i]->elapsedTurn(1);
+        mView.setEnemyAttackInterval(i, enemies[i]->getAttackCountdown(), 0);
+    }
+    updateEnemiesStateTurn();
+    mSequence = GameOver;
+    mSubStep = 0;
+}
+
+void World::updateGameOver() {
+    if (mSubStep == 0) {
+        mSubStep = 1;
+    } else if (mSubStep == 1) {
+        if (!boardIdle()) {
+            mBoard->stopPuzzle();
+            return;
+        }
+        mSubStep = 2;
+        mView.runGameOverAnimation([this] { showContinueDialog(); });
+    }
+}
+
+void World::showContinueDialog() {
+    mSubStep = 3;
+    mView.showContinueDialog([this] { requestQuestContinue(); },
+                             [this] {
+                                 mView.showGiveupDialog(
+                                     true, [this] { retreat(); }, [this] { showContinueDialog(); });
+                             });
+}
+
+void World::requestQuestContinue() {
+    // One request at a time, and only while the continue dialog is what the game waits on.
+    if (mSequence != GameOver || mSubStep != 3 || mContinueInFlight) return;
+    mContinueInFlight = true;
+    if (!mContinues.requestQuestContinue(this, kContinueRequestTag)) {
+        mContinueInFlight = false;
+        showRequestFailed();
+    }
+}
+
+void World::showRequestFailed() {
+    mView.showRequestFailedDialog([this] {
+        if (mSequence == GameOver) showContinueDialog();
+    });
+}
+
+void World::onAPIRequestSucceeded(int tag, engine::HttpResponse* /*response*/) {
+    if (tag != kContinueRequestTag || !mContinueInFlight) return;
+    mScheduler.delay(kStepGap, [this] { mView.runHideGameOverAnimation([this] { restart(); }); });
+}
+
+void World::onAPIRequestFailed(int tag, engine::HttpResponse* /*response*/) {
+    if (tag != kContinueRequestTag || !mContinueInFlight) return;
+    mContinueInFlight = false;
+    mScheduler.delay(kStepGap, [this] { showRequestFailed(); });
+}
+
+void World::onAPIRequestAuthFailed(int tag, engine::HttpResponse* response) {
+    // Not a dead end: the player sees the failure and may try again.
+    onAPIRequestFailed(tag, response);
+}
+
+void World::restart() {
+    mContinueInFlight = false;
+    if (mBoard) mBoard->refillDrops();
+    progress().restart();
+    mView.setPlayerHPWithAnimation(progress().mCurPlayerHP);
+    mView.resumeBackgroundMusic();
+}
+
+void World::onPuzzleRefillFinished() {
+    if (mSequence != GameOver) return;
+    mScheduler.delay(kAfterContinueRefill, [this] {
+        mSequence = Battle;
+        mSubStep = 0;
+        mBattleState = StartTurn;
+    });
+}
+
+void World::onPuzzleClogging() {
+    mBattleState = Waiting;
+    mScheduler.delay(kClogMessageDelay, [this] {
+        mView.showPuzzleRefleshDialog([this] {
+            if (mBoard) mBoard->refillDrops();
+            mScheduler.delay(kAfterReshuffle, [this] { mBattleState = StartPuzzle; });
+        });
+    });
+}
+
+void World::onPuzzleSwipeBegan() {
+    if (mSequence == Battle) mBattleState = Swiping;
+}
+
+void World::onPuzzleEvalBegan() {
+    if (mSequence == Battle) mBattleState = Erasing;
+}
+
+void World::onPuzzleSwipeFinished(bool cancelled, int /*chainLength*/) {
+    if (mSequence == Battle && cancelled) mBattleState = StartTurn;
+}
+
+void World::onPuzzleFinished() {
+    if (mSequence != Battle || mBattleState == StartTurn) return;
+    mBattleState = ComboCountUp;
+    // The combo count-up is not built yet: on to the attacks at once.
+    mBattleState = AllyAttack;
+}
+
+void World::onTapHelp() {
+    if (isAllowUserAction()) mView.showHelpDialog();
+}
+
+void World::onTapBack() {
+    // A normal battle is never won by a key: the back key means help.
+    onTapHelp();
+}
+
+void World::giveup() {
+    mView.showGiveupDialog(
+        false, [this] { retreat(); }, [] {});
+}
+
+void World::triumph() {
+    progress().mProgressFlag = QuestProgressDataManager::Won;
+    progress().serialize();
+    mView.finishQuest();
+}
+
+void World::retreat() {
+    progress().mProgressFlag = QuestProgressDataManager::Lost;
+    progress().serialize();
+    mView.finishQuest();
+}
+
+void World::onPartyIconLongTapped(int slot) {
+    if (!isAllowUserAction() || !progress().getAllyZelvakInfo(slot)) return;
+    const bool leader =
+        slot == QuestProgressDataManager::kLeaderSlot || slot == QuestProgressDataManager::kHelperSlot;
+    if (!mView.showAllySkillInfo(slot, leader)) return;
+    mSkillInfoShown = true;
+    if (mBoard) mBoard->stopPuzzle();
+    mBattleState = Waiting;
+}
+
+void World::onPartyIconTouchEnded(int /*slot*/) {
+    if (!mSkillInfoShown) return;
+    mView.hideAllySkillInfo();
+    mSkillInfoShown = false;
+    mBattleState = StartPuzzle;
+}
+
+}  // namespace Fenwaro::Scenes::Quest
