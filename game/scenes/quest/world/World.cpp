@@ -13,6 +13,7 @@
 #include "game/data/quest/QuestProgressDataManager.h"
 #include "game/data/server/UserZelvakInfo.h"
 #include "game/scenes/quest/puzzle/BattleBoard.h"
+#include "game/scenes/quest/world/BattleRules.h"
 #include "game/scenes/quest/world/BattleScheduler.h"
 #include "game/scenes/quest/world/BattleView.h"
 #include "game/scenes/quest/world/QuestContinueRequester.h"
@@ -25,6 +26,7 @@ namespace {
 using Data::QuestEnemyZelvakStatus;
 using Data::Local::QuestProgressDataManager;
 namespace Z = Constants::Zelvak;
+using BattleRules::roundToInt;
 
 // Waits chain from one step to the next a little after the longest animation.
 constexpr float kStepGap = 0.1f;
@@ -35,14 +37,6 @@ constexpr float kClogMessageDelay = 0.1f;
 constexpr float kAfterReshuffle = 0.75f;
 constexpr float kAfterContinueRefill = 0.5f;
 constexpr float kInfoCounterSeconds = 0.3f;
-
-// Rounded to the nearest int, clamped to the int range first.
-int roundToInt(double value) {
-    const double r = std::floor(value + 0.5);
-    if (!(r > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    if (r >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(r);
-}
 
 int battleCount() {
     const Data::StageInfo* stage = Data::Server::QuestDataManager::getInstance()->getStageInfo();
@@ -385,7 +379,7 @@ void World::startEnemyAttack() {
 
 float World::takeDamageWithAnimation(int damage) {
     auto& p = progress();
-    const int taken = roundToInt(damage * static_cast<double>(p.getTotalShieldDamageDownValue()));
+    const int taken = BattleRules::shieldedDamage(damage, p.getTotalShieldDamageDownValue());
     p.addCurrentPlayerHP(-taken);
     std::vector<int> owners = p.getShilderIndexList();
     float wait = 0;
@@ -424,10 +418,10 @@ void World::evalEnemyPoisonDamage() {
         if (!enemy || enemy->isDead()) continue;
         const auto poisons = enemy->getStateList(Z::Poison);
         if (poisons.empty()) continue;
-        int sum = 0;
+        std::vector<float> values;
         for (const auto* state : poisons)
-            sum = roundToInt(std::trunc(sum + static_cast<double>(state->value)));
-        const int dealt = enemy->damage(Z::Element::None, sum, true);
+            values.push_back(state->value);
+        const int dealt = enemy->damage(Z::Element::None, BattleRules::poisonSum(values), true);
         wait = std::max(wait, mView.runEnemyDamageAnimation(i, dealt, enemy->getCurrentHP()));
         shown = true;
     }

@@ -1,0 +1,87 @@
+#include "game/scenes/quest/world/BattleRules.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+namespace R = Fenwaro::Scenes::Quest::BattleRules;
+using R::TargetCandidate;
+
+TEST(BattleRulesTest, RunFactorsAndComboStepsMultiply) {
+    EXPECT_FLOAT_EQ(R::runFactor(3), 1.0f);
+    EXPECT_FLOAT_EQ(R::runFactor(4), 1.2f);
+    EXPECT_FLOAT_EQ(R::runFactor(5), 1.4f);
+    EXPECT_FLOAT_EQ(R::runFactor(30), 6.4f);
+    // Three combos: 1.0, 1.2, 1.2.
+    float product = 1;
+    for (int i = 0; i < 3; ++i)
+        product *= R::comboFactor(i, 1.2f);
+    EXPECT_FLOAT_EQ(product, 1.44f);
+}
+
+TEST(BattleRulesTest, RecoveryIsRoundedAtEveryComboStep) {
+    const struct {
+        int sum;
+        int combos;
+        int expected;
+    } cases[] = {
+        {0, 3, 0},     {180, 1, 180}, {180, 2, 216},  // 180 × 1.2
+        {180, 3, 259},                                // 216 × 1.2 = 259.2
+        {5, 2, 6},                                    // 6.0
+        {2, 3, 2},                                    // 2.4 → 2, then 2.4 → 2
+        {3, 2, 4},                                    // 3.6
+        {3, 3, 5},  // 4 × 1.2 = 4.8; the product 3 × 1.44 = 4.32 would give 4
+    };
+    for (const auto& c : cases) {
+        int sum = c.sum;
+        for (int i = 0; i < c.combos; ++i)
+            sum = R::roundRecovery(sum, R::comboFactor(i, 1.2f));
+        EXPECT_EQ(sum, c.expected) << c.sum << " over " << c.combos;
+    }
+}
+
+TEST(BattleRulesTest, EnemyStrikesThroughShieldsAndPoisonTruncates) {
+    EXPECT_EQ(R::shieldedDamage(101, 0.5f * 0.5f), 25);  // 25.25
+    EXPECT_EQ(R::shieldedDamage(30, 1.0f), 30);
+    EXPECT_EQ(R::shieldedDamage(5, 0.5f), 3);  // 2.5 rounds up
+    EXPECT_EQ(R::shieldedDamage(INT_MAX, 4.0f), INT_MAX);
+
+    EXPECT_EQ(R::poisonSum({2.5f, 2.5f}), 4);
+    EXPECT_EQ(R::poisonSum({}), 0);
+    EXPECT_EQ(R::poisonSum({0.9f, 0.9f, 0.9f}), 0);
+    EXPECT_EQ(R::poisonSum({1e30f}), INT_MAX);
+    EXPECT_EQ(R::roundToInt(std::nan("")), INT_MIN);
+}
+
+TEST(BattleRulesTest, TargetChoice) {
+    const TargetCandidate fire{true, false, 100, 0};
+    const TargetCandidate water{true, false, 100, 1};
+    const TargetCandidate earth{true, false, 100, 2};
+    const TargetCandidate gone{};
+    const TargetCandidate dead{true, true, 0, 2};
+    const struct {
+        const char* what;
+        std::vector<int> attacker;
+        std::vector<TargetCandidate> enemies;
+        std::vector<int> predicted;
+        int expected;
+    } cases[] = {
+        {"no enemies", {0}, {}, {}, -1},
+        {"beaten element first", {0}, {fire, earth, water}, {10, 90, 5}, 1},
+        {"lowest predicted among beaten", {1}, {fire, earth, fire}, {80, 5, 40}, 2},
+        {"tie: lowest index", {1}, {water, fire, fire}, {10, 40, 40}, 1},
+        {"beaten one predicted dead: all", {0}, {fire, earth, water}, {30, 0, 20}, 2},
+        {"none beaten: lowest of all", {3}, {fire, earth, water}, {50, 20, 20}, 1},
+        {"second element beats too", {1, 2}, {earth, water, fire}, {30, 10, 20}, 1},
+        {"dead and empty entries passed over", {0}, {gone, dead, fire}, {0, 0, 70}, 2},
+        {"every predicted HP 0", {0}, {fire, earth}, {0, 0}, -1},
+        {"no element beaten by extra", {5}, {fire, earth}, {9, 8}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(R::chooseTargetEnemy(c.attacker, c.enemies, c.predicted), c.expected) << c.what;
+}
+
+}  // namespace
