@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Geometry.h"
 #include "game/scenes/quest/board/BoardTypes.h"
 
 namespace Fenwaro::Data {
@@ -41,7 +40,8 @@ public:
     virtual float setPlayerHPWithAnimation(int hp) = 0;
     virtual void updateCombo(int combo) = 0;
     virtual void finishCombo() = 0;
-    virtual void runDropPower(float seconds, engine::Vec2 from, int slot, Element element,
+    // An orb flies from the bead of an erased run to the slot's icon.
+    virtual void runDropPower(float seconds, const Drop* from, int slot, Element element,
                               Callback arrived) = 0;
     virtual void setAllyAttack(int slot, int value, bool reset) = 0;
     virtual float setAllySkillTurn(int slot, int turns) = 0;

@@ -37,6 +37,11 @@ constexpr float kClogMessageDelay = 0.1f;
 constexpr float kAfterReshuffle = 0.75f;
 constexpr float kAfterContinueRefill = 0.5f;
 constexpr float kInfoCounterSeconds = 0.3f;
+constexpr float kDropPowerSeconds = 0.25f;
+constexpr float kComboStepSeconds = 0.5f;
+constexpr float kAttackStagger = 0.05f;
+constexpr float kAfterAttack = 0.15f;
+constexpr float kAfterAttacks = 0.5f;
 
 int battleCount() {
     const Data::StageInfo* stage = Data::Server::QuestDataManager::getInstance()->getStageInfo();
@@ -85,6 +90,155 @@ void World::resetTurn() {
     mComboCount = 0;
     mLongestRuns.fill(0);
     mRecoverySum = 0;
+    for (int slot = 0; slot < QuestProgressDataManager::kSlotCount; ++slot) {
+        auto* ally = progress().getAllyZelvakInfo(slot);
+        if (!ally) continue;
+        ally->setAttackFactor(1.0f);
+        mView.setAllyAttack(slot, ally->getCurrentAttack(), true);
+    }
+}
+
+int World::getLongestRun(Element element) const {
+    return isDropElement(element) ? mLongestRuns[static_cast<size_t>(element)] : 0;
+}
+
+bool World::hasErasedElement(const Data::QuestAllyZelvakStatus& ally) const {
+    if (!ally.getRecord()) return false;
+    const auto& elements = ally.getRecord()->getElements();
+    return std::any_of(elements.begin(), elements.end(), [this](int e) { return getLongestRun(e) > 0; });
+}
+
+void World::onPuzzleEvalDropChain(Element element, int count, const Drop* drop) {
+    if (mSequence != Battle) return;
+    ++mComboCount;
+    mView.updateCombo(mComboCount);
+    for (int slot = 0; slot < QuestProgressDataManager::kSlotCount; ++slot) {
+        auto* ally = progress().getAllyZelvakInfo(slot);
+        if (!ally || !ally->getRecord()) continue;
+        const auto& elements = ally->getRecord()->getElements();
+        if (std::find(elements.begin(), elements.end(), element) == elements.end()) continue;
+        ally->multiplyAttackFactor(BattleRules::runFactor(count));
+        mView.runDropPower(kDropPowerSeconds, drop, slot, element, [this, slot] {
+            if (auto* a = progress().getAllyZelvakInfo(slot))
+                mView.setAllyAttack(slot, a->getCurrentAttack(), false);
+        });
+    }
+    if (isDropElement(element)) {
+        int& longest = mLongestRuns[static_cast<size_t>(element)];
+        longest = std::max(longest, count);
+    }
+}
+
+void World::onPuzzleEvalRecoveryDrop(const Drop* drop) {
+    if (mSequence != Battle) return;
+    const long long sum = static_cast<long long>(mRecoverySum) + progress().getTotalRecoveryValue();
+    mRecoverySum = static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
+    if (mRecoverySum < 1) return;
+    const int shown = mRecoverySum;
+    mView.runDropRecoveryAnimation(drop, [this, shown] { mView.setRecoveryValueWithAnimation(shown); });
+}
+
+void World::evalCombo(int index) {
+    if (index >= mComboCount) {
+        mBattleState = AllyAttack;
+        mView.finishCombo();
+        return;
+    }
+    const float factor = BattleRules::comboFactor(index, mComboStep);
+    for (int slot = 0; slot < QuestProgressDataManager::kSlotCount; ++slot) {
+        auto* ally = progress().getAllyZelvakInfo(slot);
+        if (!ally || !hasErasedElement(*ally)) continue;
+        ally->multiplyAttackFactor(factor);
+        mView.setAllyAttack(slot, ally->getCurrentAttack(), false);
+        mView.runAllyIconScaleAnimation(slot, 0);
+    }
+    mRecoverySum = BattleRules::roundRecovery(mRecoverySum, factor);
+    if (mRecoverySum > 0) mView.setRecoveryValueWithAnimation(mRecoverySum);
+    mScheduler.delay(kComboStepSeconds, [this, index] { evalCombo(index + 1); });
+}
+
+void World::startAllyAttackAndRecovery() {
+    auto& p = progress();
+    const auto enemies = p.getEnemyZelvakInfoList();
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(enemies.size()); ++i)
+        if (enemies[i] && enemies[i]->getCurrentHP() >= 1) last = i;
+    if (last < 0) {
+        mBattleState = EnemyDeaths;
+        return;
+    }
+    std::vector<int> predicted;
+    std::vector<BattleRules::TargetCandidate> candidates;
+    for (const auto* e : enemies) {
+        predicted.push_back(e ? e->getCurrentHP() : 0);
+        candidates.push_back({e != nullptr, e && e->isDead(), e ? e->getCurrentHP() : 0,
+                              e && e->getRecord() ? e->getRecord()->getElement() : -1});
+    }
+    float wait = 0;
+    for (int slot = 0; slot < QuestProgressDataManager::kSlotCount; ++slot) {
+        auto* ally = p.getAllyZelvakInfo(slot);
+        if (!ally || !ally->getRecord() || !hasErasedElement(*ally)) continue;
+        const int element = ally->getRecord()->getElement();
+        const bool all = isDropElement(element) && getLongestRun(element) >= 5;
+        int target = -1;
+        if (!all) {
+            const int lock = p.mCurTargetEnemyIdx;
+            if (lock >= 0 && lock < static_cast<int>(predicted.size()) &&
+                predicted[static_cast<size_t>(lock)] >= 1)
+                target = lock;
+            else
+                target =
+                    BattleRules::chooseTargetEnemy(ally->getRecord()->getElements(), candidates, predicted);
+            if (target < 0) target = last;
+        }
+        const int value = ally->getCurrentAttack();
+        std::vector<int> hits;
+        for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
+            if (!enemies[i] || enemies[i]->isDead() || (!all && i != target)) continue;
+            int& hp = predicted[static_cast<size_t>(i)];
+            hp = std::max(0, hp - enemies[i]->simulateDamage(element, value, false));
+            hits.push_back(i);
+        }
+        const auto hit = [this, hits, element, value] {
+            for (int i : hits) {
+                auto* enemy = progress().getEnemyZelvakInfo(i);
+                if (!enemy) continue;
+                float x = static_cast<float>(value);
+                if (mController) x = mController->rewriteAllyAttackValue(x, element, i, enemy);
+                const int dealt = enemy->damage(element, BattleRules::roundToInt(std::trunc(x)), false);
+                mView.runEnemyDamageAnimation(i, dealt, enemy->getCurrentHP());
+            }
+        };
+        const float length = mView.runAllyAttackAnimation(slot, all ? -1 : target, element, hit,
+                                                          static_cast<float>(slot) * kAttackStagger);
+        wait = std::max(wait, length + kAfterAttack);
+    }
+    if (mRecoverySum > 0) wait = std::max(wait, recoveryPlayerHP(mRecoverySum));
+    mBattleState = Waiting;
+    mScheduler.delay(wait + kAfterAttacks, [this] { mBattleState = EnemyDeaths; });
+}
+
+float World::recoveryPlayerHP(int amount) {
+    float wait = mView.setPlayerHPWithAnimation(progress().addCurrentPlayerHP(amount));
+    wait = std::max(wait, mView.runRecoveryEffect());
+    return std::max(wait, mView.hideRecoveryValueWithAnimation());
+}
+
+void World::onEnemyTapped(int index) {
+    if (!isAllowUserAction()) return;
+    if (mController && !mController->hookEnemyTapped(index)) return;
+    const auto* enemy = progress().getEnemyZelvakInfo(index);
+    if (!enemy || enemy->isDead()) return;
+    auto& lock = progress().mCurTargetEnemyIdx;
+    if (lock == index && mTargetShown) {
+        lock = -1;
+        mTargetShown = false;
+        mView.hideTargetEnemyAnimation();
+        return;
+    }
+    lock = index;
+    mTargetShown = true;
+    mView.runTargetEnemyAnimation(index);
 }
 
 void World::initView() {
@@ -165,8 +319,7 @@ void World::updateBattle() {
             startPuzzle();
             break;
         case AllyAttack:
-            // Attacks and recovery are not built yet: the turn goes straight on to the death check.
-            mBattleState = EnemyDeaths;
+            startAllyAttackAndRecovery();
             break;
         case EnemyDeaths:
             checkDeathOfEnemies(EnemyAttack, FinishTurn);
@@ -334,6 +487,7 @@ void World::checkDeathOfEnemies(BattleSequence ifAlive, BattleSequence ifNone) {
         enemy->setDead(true);
         if (p.mCurTargetEnemyIdx == i) {
             p.mCurTargetEnemyIdx = -1;
+            mTargetShown = false;
             mView.hideTargetEnemyAnimation();
         }
     }
@@ -542,8 +696,7 @@ void World::onPuzzleSwipeFinished(bool cancelled, int /*chainLength*/) {
 void World::onPuzzleFinished() {
     if (mSequence != Battle || mBattleState == StartTurn) return;
     mBattleState = ComboCountUp;
-    // The combo count-up is not built yet: on to the attacks at once.
-    mBattleState = AllyAttack;
+    evalCombo(0);
 }
 
 void World::onTapHelp() {

@@ -6,6 +6,9 @@
 #include "game/scenes/quest/puzzle/PuzzleLayerListener.h"
 #include "game/scenes/quest/world/BattleSequence.h"
 
+namespace Fenwaro::Data {
+class QuestAllyZelvakStatus;
+}
 namespace Fenwaro::Data::Local {
 class QuestProgressDataManager;
 }
@@ -70,6 +73,11 @@ public:
     void onPuzzleSwipeBegan() override;
     void onPuzzleSwipeFinished(bool cancelled, int chainLength) override;
     void onPuzzleEvalBegan() override;
+    void onPuzzleEvalDropChain(Element element, int count, const Drop* drop) override;
+    void onPuzzleEvalRecoveryDrop(const Drop* drop) override;
+
+    // Locks the enemy as every single attack's target, or frees it when tapped again.
+    void onEnemyTapped(int index);
 
     // The continue request.
     void onAPIRequestSucceeded(int tag, engine::HttpResponse* response) override;
@@ -84,6 +92,8 @@ public:
     bool isPaused() const { return mPaused; }
     bool isSkillInfoShown() const { return mSkillInfoShown; }
     int getComboCount() const { return mComboCount; }
+    int getRecoverySum() const { return mRecoverySum; }
+    int getLongestRun(Element element) const;
 
 private:
     Data::Local::QuestProgressDataManager& progress() const;
@@ -99,6 +109,10 @@ private:
     void updateGameOver();
     void startBattle();
     void startPuzzle();
+    void evalCombo(int index);
+    bool hasErasedElement(const Data::QuestAllyZelvakStatus& ally) const;
+    void startAllyAttackAndRecovery();
+    float recoveryPlayerHP(int amount);
     void checkDeathOfEnemies(BattleSequence ifAlive, BattleSequence ifNone);
     float takeDamageWithAnimation(int damage);
     void startEnemyAttack();
@@ -125,6 +139,7 @@ private:
     bool mPaused = false;
     bool mSkillInfoShown = false;
     bool mContinueInFlight = false;
+    bool mTargetShown = false;
     Sequence mSequence = None;
     int mSubStep = 0;
     BattleSequence mBattleState = StartBattle;

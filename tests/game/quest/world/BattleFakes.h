@@ -132,10 +132,15 @@ public:
         mLog("setPlayerHPWithAnimation " + std::to_string(hp));
         return 0.5f;
     }
-    void updateCombo(int) override {}
-    void finishCombo() override {}
-    void runDropPower(float, engine::Vec2, int, Element, Callback) override {}
-    void setAllyAttack(int, int, bool) override {}
+    void updateCombo(int combo) override { mLog("updateCombo " + std::to_string(combo)); }
+    void finishCombo() override { mLog("finishCombo"); }
+    void runDropPower(float seconds, const Drop*, int slot, Element, Callback arrived) override {
+        mScheduler.delay(seconds, std::move(arrived));
+        static_cast<void>(slot);
+    }
+    void setAllyAttack(int slot, int value, bool reset) override {
+        mLog("setAllyAttack " + std::to_string(slot) + " " + std::to_string(value) + (reset ? " reset" : ""));
+    }
     float setAllySkillTurn(int slot, int turns) override {
         mLog("setAllySkillTurn " + std::to_string(slot) + " " + std::to_string(turns));
         return 0.3f;
@@ -146,11 +151,35 @@ public:
         mLog("runAllyBlinkAnimation " + std::to_string(slot));
         return 0.15f;
     }
-    float runAllyAttackAnimation(int, int, Element, Callback, float) override { return 0; }
-    float runDropRecoveryAnimation(const Drop*, Callback) override { return 0; }
-    float setRecoveryValueWithAnimation(int) override { return 0.3f; }
+    // Impact lengths: all enemies 1.3 fire, 2.0 water, 1.5 earth, light and darkness; one enemy 1.2
+    // water, else 1.0.
+    float runAllyAttackAnimation(int slot, int target, Element element, Callback hit, float delay) override {
+        char d[16];
+        std::snprintf(d, sizeof d, "%.2f", delay);
+        mLog("runAllyAttackAnimation " + std::to_string(slot) + " " + std::to_string(target) + " " +
+             std::to_string(element) + " " + d);
+        const float impact = target < 0 ? (element == 0   ? 1.3f
+                                           : element == 1 ? 2.0f
+                                                          : 1.5f)
+                                        : (element == 1 ? 1.2f : 1.0f);
+        const float length = delay + 0.2f + impact;
+        mScheduler.delay(length * 0.75f, std::move(hit));
+        return length;
+    }
+    float runDropRecoveryAnimation(const Drop*, Callback arrived) override {
+        mLog("runDropRecoveryAnimation");
+        mScheduler.delay(0.25f, std::move(arrived));
+        return 0.25f;
+    }
+    float setRecoveryValueWithAnimation(int value) override {
+        mLog("setRecoveryValueWithAnimation " + std::to_string(value));
+        return 0.3f;
+    }
     float hideRecoveryValueWithAnimation() override { return 0.5f; }
-    float runRecoveryEffect() override { return 0.5f; }
+    float runRecoveryEffect() override {
+        mLog("runRecoveryEffect");
+        return 0.5f;
+    }
     float runDamageEffect(int damage) override {
         mLog("runDamageEffect " + std::to_string(damage));
         return 0.5f;
@@ -188,7 +217,7 @@ public:
         mLog("runEnemyAttackAnimation " + std::to_string(i) + " " + std::to_string(damage));
         return 0.45f;
     }
-    void runTargetEnemyAnimation(int) override {}
+    void runTargetEnemyAnimation(int i) override { mLog("runTargetEnemyAnimation " + std::to_string(i)); }
     void hideTargetEnemyAnimation() override { mLog("hideTargetEnemyAnimation"); }
     float runPoisonAttackSkillEffect(const std::vector<int>&) override { return 1.5f; }
     float runEnemyGuardBreakSkillEffect(const std::vector<int>&) override { return 0.75f; }

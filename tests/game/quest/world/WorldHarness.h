@@ -78,7 +78,11 @@ protected:
 
     std::vector<std::string> mLog;
     ManualScheduler scheduler;
+    // Calls left out of the log; a test about attack values clears it.
+    std::vector<std::string> unlogged{"setAllyAttack"};
     std::function<void(const std::string&)> logger = [this](const std::string& call) {
+        for (const auto& prefix : unlogged)
+            if (call.rfind(prefix, 0) == 0) return;
         char t[32];
         std::snprintf(t, sizeof t, "%.4f %d/%d ", scheduler.now(), world.getSequence(),
                       world.getBattleState());

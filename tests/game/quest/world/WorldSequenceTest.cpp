@@ -31,19 +31,21 @@ TEST_F(WorldTest, StageStartThenOneTurnWithAnEnemyStrike) {
                               "2.0000 2/0 showEnemies",
                               // Enemies shown at 2.75: turn start, then the board starts.
                               "2.7667 2/3 board.startPuzzle",
-                              // Player's move at 2.7833; the turn's steps follow frame by frame.
-                              "2.8333 2/11 runEnemyAttackAnimation 1 30",
-                              "2.9458 2/0 setPlayerHPWithAnimation 4370",
-                              "2.9458 2/0 runDamageEffect 30",
-                              // State 12 at 2.8333 + 0.45 + 0.75, then poison and the turn end.
-                              "4.0667 2/14 setAllySkillTurn 0 4",
-                              "4.0667 2/14 setAllySkillTurn 1 4",
-                              "4.0667 2/14 setAllySkillTurn 2 4",
-                              "4.0667 2/14 setAllySkillTurn 5 4",
-                              "4.0667 2/14 setEnemyAttackInterval 0 1",
-                              "4.0667 2/14 setEnemyAttackInterval 1 1",
+                              // Player's move at 2.7833: no run, so no combo, attack or recovery; the
+                              // death check 0.5 s after state 9.
+                              "2.7833 2/9 finishCombo",
+                              "3.3167 2/11 runEnemyAttackAnimation 1 30",
+                              "3.4292 2/0 setPlayerHPWithAnimation 4370",
+                              "3.4292 2/0 runDamageEffect 30",
+                              // State 12 at 3.3167 + 0.45 + 0.75, then poison and the turn end.
+                              "4.5500 2/14 setAllySkillTurn 0 4",
+                              "4.5500 2/14 setAllySkillTurn 1 4",
+                              "4.5500 2/14 setAllySkillTurn 2 4",
+                              "4.5500 2/14 setAllySkillTurn 5 4",
+                              "4.5500 2/14 setEnemyAttackInterval 0 1",
+                              "4.5500 2/14 setEnemyAttackInterval 1 1",
                               // The longest wait 0.3 + 0.1: the next turn.
-                              "4.4833 2/3 board.startPuzzle",
+                              "4.9667 2/3 board.startPuzzle",
                           }));
     EXPECT_EQ(progress().mCurPlayerHP, 4370);
 }
@@ -57,15 +59,15 @@ TEST_F(WorldTest, TwoAttackersHitAQuarterIntoTheirStrikesHalfASecondApart) {
     const Strings got = logFrom(from);
     ASSERT_GE(got.size(), 6u);
     EXPECT_EQ(Strings(got.begin(), got.begin() + 6), (Strings{
-                                                         "2.8333 2/11 runEnemyAttackAnimation 0 30",
-                                                         "2.9458 2/0 setPlayerHPWithAnimation 4370",
-                                                         "2.9458 2/0 runDamageEffect 30",
-                                                         "3.3333 2/0 runEnemyAttackAnimation 1 30",
-                                                         "3.4458 2/0 setPlayerHPWithAnimation 4340",
-                                                         "3.4458 2/0 runDamageEffect 30",
+                                                         "3.3167 2/11 runEnemyAttackAnimation 0 30",
+                                                         "3.4292 2/0 setPlayerHPWithAnimation 4370",
+                                                         "3.4292 2/0 runDamageEffect 30",
+                                                         "3.8167 2/0 runEnemyAttackAnimation 1 30",
+                                                         "3.9292 2/0 setPlayerHPWithAnimation 4340",
+                                                         "3.9292 2/0 runDamageEffect 30",
                                                      }));
     // State 12 at the first start + 1.7 s: poison and the turn end take a frame each after it.
-    EXPECT_EQ(got[6].substr(0, 12), "4.5667 2/14 ");
+    EXPECT_EQ(got[6].substr(0, 12), "5.0500 2/14 ");
 }
 
 TEST_F(WorldTest, CancelledSwipeRestartsTheTurnWithoutEnemyAction) {
@@ -149,7 +151,7 @@ TEST_F(WorldTest, GameOverThenContinueGoesOnAgainstTheSameWaveOneTurnOlder) {
     EXPECT_EQ(world.getSequence(), World::GameOver);
     EXPECT_EQ(view.dialog, "showContinueDialog");
     EXPECT_EQ(logFrom(0, "board.stopPuzzle").size(), 1u);
-    EXPECT_EQ(logFrom(0, "runGameOverAnimation"), (Strings{"4.0833 4/12 runGameOverAnimation"}));
+    EXPECT_EQ(logFrom(0, "runGameOverAnimation"), (Strings{"4.5667 4/12 runGameOverAnimation"}));
     // The defeat ages the living enemies once: countdowns 2 and 1 become 1 and 1.
     EXPECT_EQ(progress().getEnemyZelvakInfo(0)->getAttackCountdown(), 1);
 
