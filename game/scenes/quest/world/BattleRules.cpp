@@ -36,6 +36,32 @@ int poisonSum(const std::vector<float>& values) {
     return sum;
 }
 
+int leaderAttackValue(int currentAttack, const std::vector<int>& allyElements, const LongestRuns& runs,
+                      const Data::BossSkillInfo& party, const Data::BossSkillInfo& helper) {
+    int erasedElements = 0;
+    for (int run : runs)
+        if (run > 0) ++erasedElements;
+    float a = static_cast<float>(currentAttack);
+    for (const Data::BossSkillInfo* skill : {&party, &helper}) {
+        const int e = skill->mTargetElement;
+        if (skill->mSkillType == Data::BossSkillInfo::ChainAttackUp && e >= 0 && e < 5 &&
+            std::find(allyElements.begin(), allyElements.end(), e) != allyElements.end() &&
+            runs[static_cast<size_t>(e)] >= skill->mChainCount)
+            a *= skill->mMagnification;
+        else if (skill->mSkillType == Data::BossSkillInfo::ElementCountAttackUp &&
+                 static_cast<float>(erasedElements) >= static_cast<float>(skill->mElementCount))
+            a *= skill->mMagnification;
+    }
+    return roundToInt(static_cast<double>(a));
+}
+
+int leaderTurnRecovery(const Data::BossSkillInfo& party, const Data::BossSkillInfo& helper) {
+    long long total = 0;
+    for (const Data::BossSkillInfo* skill : {&party, &helper})
+        if (skill->mSkillType == Data::BossSkillInfo::HealEveryTurn) total += skill->mRecovery;
+    return static_cast<int>(std::clamp<long long>(total, 0, std::numeric_limits<int>::max()));
+}
+
 int beatenElement(int element) {
     static constexpr int kBeaten[] = {2, 0, 1, 4, 3};
     return element >= 0 && element < 5 ? kBeaten[element] : -1;

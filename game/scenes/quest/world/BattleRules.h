@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <vector>
+
+#include "game/data/master/BossSkillInfo.h"
 
 namespace Fenwaro::Scenes::Quest::BattleRules {
 
@@ -22,6 +25,16 @@ int beatenElement(int element);
 int shieldedDamage(int damage, float shieldFactor);
 // Poison of several states: summed in order, truncated at every addition.
 int poisonSum(const std::vector<float>& values);
+
+// Longest run erased this turn per bead element 0-4.
+using LongestRuns = std::array<int, 5>;
+
+// An ally's attack value after the two leader skills (the party's, then the helper's): a chain of its
+// skill's element long enough, or enough elements erased, multiply it; then rounded.
+int leaderAttackValue(int currentAttack, const std::vector<int>& allyElements, const LongestRuns& runs,
+                      const Data::BossSkillInfo& party, const Data::BossSkillInfo& helper);
+// What the leader skills heal every turn.
+int leaderTurnRecovery(const Data::BossSkillInfo& party, const Data::BossSkillInfo& helper);
 
 // One enemy as the target choice sees it.
 struct TargetCandidate {

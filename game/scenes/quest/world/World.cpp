@@ -191,7 +191,9 @@ void World::startAllyAttackAndRecovery() {
                     BattleRules::chooseTargetEnemy(ally->getRecord()->getElements(), candidates, predicted);
             if (target < 0) target = last;
         }
-        const int value = ally->getCurrentAttack();
+        const int value =
+            BattleRules::leaderAttackValue(ally->getCurrentAttack(), ally->getRecord()->getElements(),
+                                           mLongestRuns, p.getPartyBossSkill(), p.getHelperBossSkill());
         std::vector<int> hits;
         for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
             if (!enemies[i] || enemies[i]->isDead() || (!all && i != target)) continue;
@@ -214,6 +216,8 @@ void World::startAllyAttackAndRecovery() {
         wait = std::max(wait, length + kAfterAttack);
     }
     if (mRecoverySum > 0) wait = std::max(wait, recoveryPlayerHP(mRecoverySum));
+    const int everyTurn = BattleRules::leaderTurnRecovery(p.getPartyBossSkill(), p.getHelperBossSkill());
+    if (everyTurn > 0) wait = std::max(wait, recoveryPlayerHP(everyTurn));
     mBattleState = Waiting;
     mScheduler.delay(wait + kAfterAttacks, [this] { mBattleState = EnemyDeaths; });
 }

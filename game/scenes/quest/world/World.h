@@ -1,9 +1,8 @@
 #pragma once
 
-#include <array>
-
 #include "game/api/ZelvakAPIRequestListener.h"
 #include "game/scenes/quest/puzzle/PuzzleLayerListener.h"
+#include "game/scenes/quest/world/BattleRules.h"
 #include "game/scenes/quest/world/BattleSequence.h"
 
 namespace Fenwaro::Data {
@@ -144,7 +143,7 @@ private:
     int mSubStep = 0;
     BattleSequence mBattleState = StartBattle;
     int mComboCount = 0;
-    std::array<int, 5> mLongestRuns{};
+    BattleRules::LongestRuns mLongestRuns{};
     int mRecoverySum = 0;
     float mComboStep = 1.2f;
 };

@@ -85,3 +85,55 @@ TEST(BattleRulesTest, TargetChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+Fenwaro::Data::BossSkillInfo skill(int type, int element = 6, int chain = 0, int elements = 0,
+                                   float magnification = 1, int recovery = 0) {
+    Fenwaro::Data::BossSkillInfo s;
+    s.mSkillType = type;
+    s.mTargetElement = element;
+    s.mChainCount = chain;
+    s.mElementCount = elements;
+    s.mMagnification = magnification;
+    s.mRecovery = recovery;
+    return s;
+}
+
+TEST(BattleRulesTest, LeaderSkillsOnTheAttackValue) {
+    using T = Fenwaro::Data::BossSkillInfo;
+    const T none = skill(T::None);
+    const T fireChain = skill(T::ChainAttackUp, 0, 5, 0, 2.0f);
+    const T threeColours = skill(T::ElementCountAttackUp, 6, 0, 3, 1.5f);
+    const T heal = skill(T::HealEveryTurn, 6, 0, 0, 1, 300);
+    const struct {
+        const char* what;
+        std::vector<int> elements;
+        R::LongestRuns runs;
+        T party, helper;
+        int expected;
+    } cases[] = {
+        {"no leader effect", {0}, {5, 0, 0, 0, 0}, none, heal, 101},
+        {"chain long enough", {0}, {5, 0, 0, 0, 0}, fireChain, none, 202},
+        {"chain too short", {0}, {4, 0, 0, 0, 0}, fireChain, none, 101},
+        {"chain of another element", {1}, {5, 3, 0, 0, 0}, fireChain, none, 101},
+        {"second element counts", {1, 0}, {5, 3, 0, 0, 0}, fireChain, none, 202},
+        {"three elements erased", {3}, {3, 3, 3, 0, 0}, none, threeColours, 152},  // 151.5
+        {"two are not enough", {3}, {3, 3, 0, 0, 0}, none, threeColours, 101},
+        {"both leaders multiply", {0}, {5, 3, 3, 0, 0}, fireChain, threeColours, 303},
+        {"chain on any element has no run",
+         {0},
+         {5, 0, 0, 0, 0},
+         skill(T::ChainAttackUp, 6, 1, 0, 2.0f),
+         none,
+         101},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(R::leaderAttackValue(101, c.elements, c.runs, c.party, c.helper), c.expected) << c.what;
+
+    EXPECT_EQ(R::leaderTurnRecovery(heal, heal), 600);
+    EXPECT_EQ(R::leaderTurnRecovery(heal, none), 300);
+    EXPECT_EQ(R::leaderTurnRecovery(fireChain, none), 0);
+}
+
+}  // namespace

@@ -116,3 +116,52 @@ TEST_F(WorldTurnTest, TurnWithoutRunsOrHeartsAttacksAndHealsNothing) {
 
 }  // namespace
 }  // namespace world_test
+
+namespace world_test {
+namespace {
+
+TEST_F(WorldTurnTest, WithstandKeepsOneHPOnceAndTheNextLethalStrikeKills) {
+    startQuest();
+    progress().mCurPlayerHP = 30;
+    progress().mWithstandCount = 1;
+    progress().getEnemyZelvakInfo(0)->setAttackCountdown(1);  // two strikes of 30
+    erase({}, 0);
+    run(3);
+    EXPECT_EQ(logFrom(0, "Withstand"), (Strings{"3.4292 2/0 runWithstandEffect"}));
+    EXPECT_EQ(logFrom(0, "setPlayerHPWithAnimation"), (Strings{
+                                                          "3.4292 2/0 setPlayerHPWithAnimation 1",
+                                                          "3.9292 2/0 setPlayerHPWithAnimation 0",
+                                                      }));
+    EXPECT_EQ(progress().mWithstandCount, 0);
+    EXPECT_EQ(world.getSequence(), World::GameOver);
+}
+
+TEST_F(WorldTurnTest, PoisonAtTheTurnEndCanKillTheLastEnemy) {
+    startQuest();
+    auto* e0 = progress().getEnemyZelvakInfo(0);
+    auto* e1 = progress().getEnemyZelvakInfo(1);
+    e0->setCurrentHP(0);  // falls at the death check
+    e1->setCurrentHP(4);
+    e1->setAttackCountdown(3);
+    Fenwaro::Data::QuestZelvakState poison;
+    poison.kind = Fenwaro::Constants::Zelvak::Poison;
+    poison.value = 2.5f;
+    poison.duration = poison.remainingTurns = 3;
+    e1->addState(poison);
+    e1->addState(poison);
+    const size_t from = mark();
+    erase({}, 0);
+    run(4);
+    EXPECT_EQ(logFrom(from, "Enemy"), (Strings{
+                                          "3.3000 2/10 killEnemy 0",
+                                          // No strike (countdown 3); poison int(2.5) = 2, int(4.5) = 4.
+                                          "4.4333 2/13 runEnemyDamageAnimation 1 4 0",
+                                          // The death check after the poison, then the turn end moves on.
+                                          "4.7833 2/0 killEnemy 1",
+                                          "6.2833 2/1 setEnemyHP 0 300",
+                                          "6.2833 2/1 setEnemyAttackInterval 0 3",
+                                      }));
+}
+
+}  // namespace
+}  // namespace world_test
