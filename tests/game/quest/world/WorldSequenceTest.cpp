@@ -353,3 +353,24 @@ TEST_F(WorldTest, ControllerHooksRedirectTheStartsAndTheTurnEnd) {
 
 }  // namespace
 }  // namespace world_test
+
+namespace world_test {
+namespace {
+
+TEST_F(WorldTest, RefusedNextWaveEndsTheQuestOnceInsteadOfLooping) {
+    startQuest();
+    killWave();
+    Fenwaro::Data::Local::DungeonDataManager::getInstance()->clear();  // the stage is gone
+    playTurn();
+    run(5);
+    ASSERT_EQ(view.dialog, "showRequestFailedDialog");
+    // One turn end only: the skill turns were shown once, the battle waits for the message.
+    EXPECT_EQ(logFrom(0, "setAllySkillTurn 0").size(), 1u);
+    EXPECT_EQ(world.getBattleState(), Waiting);
+    view.choose(0);
+    EXPECT_EQ(lastCall(), "finishQuest");
+    EXPECT_EQ(progress().mProgressFlag, QuestProgressDataManager::Lost);
+}
+
+}  // namespace
+}  // namespace world_test
