@@ -55,6 +55,20 @@ int leaderAttackValue(int currentAttack, const std::vector<int>& allyElements, c
     return roundToInt(static_cast<double>(a));
 }
 
+int leaderEnemyDamage(int attack, const std::vector<int>& enemyElements, const std::vector<int>& enemyRaces,
+                      const Data::BossSkillInfo& party, const Data::BossSkillInfo& helper) {
+    const auto has = [](const std::vector<int>& list, int v) {
+        return std::find(list.begin(), list.end(), v) != list.end();
+    };
+    float damage = static_cast<float>(attack);
+    for (const Data::BossSkillInfo* skill : {&party, &helper})
+        if (skill->mSkillType == Data::BossSkillInfo::DamageDown &&
+            (skill->mTargetElement == 6 || has(enemyElements, skill->mTargetElement)) &&
+            (skill->mTargetRace == 4 || has(enemyRaces, skill->mTargetRace)))
+            damage *= skill->mDamageDown;
+    return roundToInt(static_cast<double>(damage));
+}
+
 int leaderTurnRecovery(const Data::BossSkillInfo& party, const Data::BossSkillInfo& helper) {
     long long total = 0;
     for (const Data::BossSkillInfo* skill : {&party, &helper})

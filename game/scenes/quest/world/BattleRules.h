@@ -33,6 +33,9 @@ using LongestRuns = std::array<int, 5>;
 // skill's element long enough, or enough elements erased, multiply it; then rounded.
 int leaderAttackValue(int currentAttack, const std::vector<int>& allyElements, const LongestRuns& runs,
                       const Data::BossSkillInfo& party, const Data::BossSkillInfo& helper);
+// An enemy strike after the leader skills that lower damage from enemies of their element and race.
+int leaderEnemyDamage(int attack, const std::vector<int>& enemyElements, const std::vector<int>& enemyRaces,
+                      const Data::BossSkillInfo& party, const Data::BossSkillInfo& helper);
 // What the leader skills heal every turn.
 int leaderTurnRecovery(const Data::BossSkillInfo& party, const Data::BossSkillInfo& helper);
 

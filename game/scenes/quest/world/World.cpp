@@ -513,7 +513,11 @@ void World::startEnemyAttack() {
     for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
         QuestEnemyZelvakStatus* enemy = enemies[i];
         if (!enemy || enemy->isDead() || !enemy->isAttackTurn()) continue;
-        const int damage = roundToInt(static_cast<float>(enemy->getAttackReflectStates()));
+        static const std::vector<int> kNone;
+        const auto* record = enemy->getRecord();
+        const int damage = BattleRules::leaderEnemyDamage(
+            enemy->getAttackReflectStates(), record ? record->getElements() : kNone,
+            record ? record->getRaces() : kNone, p.getPartyBossSkill(), p.getHelperBossSkill());
         const float start = static_cast<float>(attackers) * kEnemyAttackSpacing;
         const auto strike = [this, i, damage] {
             const float length = mView.runEnemyAttackAnimation(i, damage);

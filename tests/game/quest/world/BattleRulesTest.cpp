@@ -137,3 +137,35 @@ TEST(BattleRulesTest, LeaderSkillsOnTheAttackValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleRulesTest, LeaderSkillsOnEnemyStrikes) {
+    using T = Fenwaro::Data::BossSkillInfo;
+    const auto down = [](int element, int race, float factor) {
+        T s;
+        s.mSkillType = T::DamageDown;
+        s.mTargetElement = element;
+        s.mTargetRace = race;
+        s.mDamageDown = factor;
+        return s;
+    };
+    const T none;
+    const struct {
+        const char* what;
+        T party, helper;
+        int expected;
+    } cases[] = {
+        {"none", none, none, 101},
+        {"any element, any race", down(6, 4, 0.5f), none, 51},  // 50.5
+        {"the enemy's second element", down(4, 4, 0.5f), none, 51},
+        {"another element", down(0, 4, 0.5f), none, 101},
+        {"the enemy's race", down(6, 1, 0.5f), none, 51},
+        {"another race", down(6, 0, 0.5f), none, 101},
+        {"both leaders", down(6, 4, 0.5f), down(2, 1, 0.5f), 25},  // 25.25
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(R::leaderEnemyDamage(101, {2, 4}, {1, 4}, c.party, c.helper), c.expected) << c.what;
+}
+
+}  // namespace
