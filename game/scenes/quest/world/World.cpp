@@ -42,6 +42,7 @@ constexpr float kComboStepSeconds = 0.5f;
 constexpr float kAttackStagger = 0.05f;
 constexpr float kAfterAttack = 0.15f;
 constexpr float kAfterAttacks = 0.5f;
+constexpr float kExtraAttackDelayShare = 1.25f;
 
 int battleCount() {
     const Data::StageInfo* stage = Data::Server::QuestDataManager::getInstance()->getStageInfo();
@@ -175,6 +176,7 @@ void World::startAllyAttackAndRecovery() {
                               e && e->getRecord() ? e->getRecord()->getElement() : -1});
     }
     float wait = 0;
+    bool attacked = false;
     for (int slot = 0; slot < QuestProgressDataManager::kSlotCount; ++slot) {
         auto* ally = p.getAllyZelvakInfo(slot);
         if (!ally || !ally->getRecord() || !hasErasedElement(*ally)) continue;
@@ -182,13 +184,7 @@ void World::startAllyAttackAndRecovery() {
         const bool all = isDropElement(element) && getLongestRun(element) >= 5;
         int target = -1;
         if (!all) {
-            const int lock = p.mCurTargetEnemyIdx;
-            if (lock >= 0 && lock < static_cast<int>(predicted.size()) &&
-                predicted[static_cast<size_t>(lock)] >= 1)
-                target = lock;
-            else
-                target =
-                    BattleRules::chooseTargetEnemy(ally->getRecord()->getElements(), candidates, predicted);
+            target = lockedOrChosenTarget(ally->getRecord()->getElements(), predicted, candidates);
             if (target < 0) target = last;
         }
         const int value =
@@ -201,25 +197,67 @@ void World::startAllyAttackAndRecovery() {
             hp = std::max(0, hp - enemies[i]->simulateDamage(element, value, false));
             hits.push_back(i);
         }
-        const auto hit = [this, hits, element, value] {
-            for (int i : hits) {
-                auto* enemy = progress().getEnemyZelvakInfo(i);
-                if (!enemy) continue;
-                float x = static_cast<float>(value);
-                if (mController) x = mController->rewriteAllyAttackValue(x, element, i, enemy);
-                const int dealt = enemy->damage(element, BattleRules::roundToInt(std::trunc(x)), false);
-                mView.runEnemyDamageAnimation(i, dealt, enemy->getCurrentHP());
-            }
-        };
+        const auto hit = [this, hits, element, value] { hitEnemies(hits, element, value); };
         const float length = mView.runAllyAttackAnimation(slot, all ? -1 : target, element, hit,
                                                           static_cast<float>(slot) * kAttackStagger);
         wait = std::max(wait, length + kAfterAttack);
+        attacked = true;
     }
+    if (attacked)
+        wait =
+            std::max(wait, startBossSkillBoostAttack(wait * kExtraAttackDelayShare, predicted, candidates));
     if (mRecoverySum > 0) wait = std::max(wait, recoveryPlayerHP(mRecoverySum));
     const int everyTurn = BattleRules::leaderTurnRecovery(p.getPartyBossSkill(), p.getHelperBossSkill());
     if (everyTurn > 0) wait = std::max(wait, recoveryPlayerHP(everyTurn));
     mBattleState = Waiting;
     mScheduler.delay(wait + kAfterAttacks, [this] { mBattleState = EnemyDeaths; });
+}
+
+int World::lockedOrChosenTarget(const std::vector<int>& elements, const std::vector<int>& predicted,
+                                const std::vector<BattleRules::TargetCandidate>& candidates) const {
+    const int lock = progress().mCurTargetEnemyIdx;
+    if (lock >= 0 && lock < static_cast<int>(predicted.size()) && predicted[static_cast<size_t>(lock)] >= 1)
+        return lock;
+    return BattleRules::chooseTargetEnemy(elements, candidates, predicted);
+}
+
+void World::hitEnemies(const std::vector<int>& targets, int element, int value) {
+    for (int i : targets) {
+        auto* enemy = progress().getEnemyZelvakInfo(i);
+        if (!enemy) continue;
+        float x = static_cast<float>(value);
+        if (mController) x = mController->rewriteAllyAttackValue(x, element, i, enemy);
+        const int dealt = enemy->damage(element, BattleRules::roundToInt(std::trunc(x)), false);
+        mView.runEnemyDamageAnimation(i, dealt, enemy->getCurrentHP());
+    }
+}
+
+float World::startBossSkillBoostAttack(float delay, std::vector<int>& predicted,
+                                       const std::vector<BattleRules::TargetCandidate>& candidates) {
+    auto& p = progress();
+    float longest = 0;
+    const std::pair<int, const Data::BossSkillInfo*> leaders[] = {
+        {QuestProgressDataManager::kLeaderSlot, &p.getPartyBossSkill()},
+        {QuestProgressDataManager::kHelperSlot, &p.getHelperBossSkill()}};
+    for (const auto& [slot, skill] : leaders) {
+        if (skill->mSkillType != Data::BossSkillInfo::ExtraAttack) continue;
+        const auto* ally = p.getAllyZelvakInfo(slot);
+        if (!ally || !ally->getRecord() || !ally->getUserRecord()) continue;
+        const int target = lockedOrChosenTarget(ally->getRecord()->getElements(), predicted, candidates);
+        auto* enemy = p.getEnemyZelvakInfo(target);
+        if (!enemy) continue;
+        // The creature's own attack: no state, no factor.
+        const int value = ally->getUserRecord()->getCurAttack();
+        const int element = ally->getRecord()->getElement();
+        int& hp = predicted[static_cast<size_t>(target)];
+        hp = std::max(0, hp - enemy->simulateDamage(element, value, false));
+        const std::vector<int> hits{target};
+        longest =
+            std::max(longest, mView.runAllyAttackAnimation(
+                                  slot, target, element,
+                                  [this, hits, element, value] { hitEnemies(hits, element, value); }, delay));
+    }
+    return longest;
 }
 
 float World::recoveryPlayerHP(int amount) {

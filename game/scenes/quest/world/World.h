@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/api/ZelvakAPIRequestListener.h"
 #include "game/scenes/quest/puzzle/PuzzleLayerListener.h"
 #include "game/scenes/quest/world/BattleRules.h"
@@ -111,6 +113,12 @@ private:
     void evalCombo(int index);
     bool hasErasedElement(const Data::QuestAllyZelvakStatus& ally) const;
     void startAllyAttackAndRecovery();
+    int lockedOrChosenTarget(const std::vector<int>& elements, const std::vector<int>& predicted,
+                             const std::vector<BattleRules::TargetCandidate>& candidates) const;
+    void hitEnemies(const std::vector<int>& targets, int element, int value);
+    // The leaders' extra attacks; the longest duration.
+    float startBossSkillBoostAttack(float delay, std::vector<int>& predicted,
+                                    const std::vector<BattleRules::TargetCandidate>& candidates);
     float recoveryPlayerHP(int amount);
     void checkDeathOfEnemies(BattleSequence ifAlive, BattleSequence ifNone);
     float takeDamageWithAnimation(int damage);

@@ -165,3 +165,39 @@ TEST_F(WorldTurnTest, PoisonAtTheTurnEndCanKillTheLastEnemy) {
 
 }  // namespace
 }  // namespace world_test
+
+#include "game/data/master/SkillDataManager.h"
+#include "game/data/resources/DLResourcesPath.h"
+#include "keltra/services/FileUtils.h"
+
+namespace world_test {
+namespace {
+
+TEST_F(WorldTurnTest, ExtraAttackLeaderStrikesAfterTheOthersWithItsOwnAttack) {
+    // The party leader's skill becomes an extra attack.
+    const std::string skills = R"({"list":[{"id":1,"skill_type":7},
+        {"id":2,"skill_type":1,"target_element":6,"target_race":1,"magnification":2.0}]})";
+    ASSERT_TRUE(Keltra::FileUtils::getInstance()->saveDataToFileWithBlowfish(
+        "res/dat/boss_skill_list.dat", Fenwaro::DLResourcesPath::getDataFileBFKey(), skills.data(),
+        skills.size()));
+    ASSERT_TRUE(Fenwaro::Data::Local::SkillDataManager::getInstance()->loadBossSkillList(
+        "res/dat/boss_skill_list.dat"));
+    startQuest();
+    const size_t from = mark();
+    erase({{1, 3}}, 0);
+    run(0.6);
+    // Water takes the weakest enemy (75 predicted off its 100); the fire leader then aims at what it
+    // beats, after 1.25 x (1.45 + 0.15), for 100 x 2 - 5.
+    EXPECT_EQ(logFrom(from, "runAllyAttackAnimation"), (Strings{
+                                                           "3.2833 2/9 runAllyAttackAnimation 1 0 1 0.05",
+                                                           "3.2833 2/9 runAllyAttackAnimation 0 0 0 2.00",
+                                                       }));
+    run(3);
+    EXPECT_EQ(logFrom(from, "runEnemyDamageAnimation"), (Strings{
+                                                            "4.3708 2/0 runEnemyDamageAnimation 0 75 25",
+                                                            "5.6833 2/0 runEnemyDamageAnimation 0 195 0",
+                                                        }));
+}
+
+}  // namespace
+}  // namespace world_test
