@@ -13,6 +13,7 @@
 #include "game/scenes/quest/board/BoardTypes.h"
 #include "game/scenes/quest/board/PuzzleBoard.h"
 #include "game/scenes/quest/board/PuzzleController.h"
+#include "game/scenes/quest/puzzle/BattleBoard.h"
 #include "game/scenes/quest/puzzle/Drop.h"
 #include "game/scenes/quest/puzzle/PuzzleLayerListener.h"
 #include "game/scenes/quest/puzzle/SwipeTimer.h"
@@ -25,7 +26,7 @@ namespace Fenwaro::Scenes::Quest {
 // PuzzleBoard; this layer feeds it touches and the monotonic millisecond clock, animates what it
 // returns and reports to its PuzzleLayerListener (the battle). A child of the battle's puzzle panel,
 // sized to it, with its origin at the panel's bottom-left corner.
-class PuzzleLayer : public engine::Layer {
+class PuzzleLayer : public engine::Layer, public BattleBoard {
 public:
     using State = PuzzleBoard::State;
 
@@ -40,7 +41,7 @@ public:
 
     State getState() const { return mBoard.state(); }
     // Idle, petrified or stopped: the battle treats these alike.
-    bool isIdle() const { return mBoard.isIdle(); }
+    bool isIdle() const override { return mBoard.isIdle(); }
 
     // Not owned.
     void setListener(PuzzleLayerListener* listener) { mListener = listener; }
@@ -48,7 +49,7 @@ public:
     // Not owned; only scripted battles set one.
     void setController(PuzzleController* controller) { mBoard.setController(controller); }
     PuzzleController* getController() const { return mBoard.controller(); }
-    void setHeartMultiplier(float multiplier) { mBoard.setHeartMultiplier(multiplier); }
+    void setHeartMultiplier(float multiplier) override { mBoard.setHeartMultiplier(multiplier); }
     float getHeartMultiplier() const { return mBoard.heartMultiplier(); }
     float getHeartChance() const { return mBoard.heartChance(); }
     std::int64_t getTimeLimit() const { return mBoard.timeLimitMs(); }
@@ -56,10 +57,10 @@ public:
     // --- Battle operations -----------------------------------------------------------------------
     // From idle or stopped: false and onPuzzleClogging when no group of three is left; otherwise the
     // beads brighten, rise to their global Z and wait for the first touch.
-    bool startPuzzle();
+    bool startPuzzle() override;
     // Refused (false) while erasing or filling; true without change when petrified or stopped;
     // otherwise the swipe is dropped and the board stops.
-    bool stopPuzzle();
+    bool stopPuzzle() override;
     // From idle or stopped: every bead turns to stone in six waves; `callback` runs after 2.4 s, which
     // is returned (0 when refused).
     float petrifyAll(std::function<void()> callback);
@@ -86,7 +87,7 @@ public:
     void fillDrops();
     // Reshuffle from idle or petrified: every bead leaves and 0.4 s later 30 new beads fall in and
     // onPuzzleRefillFinished is reported.
-    void refillDrops();
+    void refillDrops() override;
     // Beads under the erased chain snap back to their cells over 0.3 s; the finger-follow motion pauses
     // for 0.4 s.
     void setDropToCenterAfterFinishedSwipe();

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace Fenwaro::Scenes::Quest {
+
+class PuzzleLayerListener;
+
+// The bead board as the battle controller drives it: start and stop a turn's puzzle, reshuffle, the
+// heart chance. Its reports come through PuzzleLayerListener. PuzzleLayer implements it; tests use a
+// fake.
+class BattleBoard {
+public:
+    virtual ~BattleBoard() = default;
+
+    // Waiting for a turn, finished, or reshuffled: the states a turn may start from.
+    virtual bool isIdle() const = 0;
+    // Readies the board for a swipe; reports onPuzzleClogging when no group of three is left.
+    virtual bool startPuzzle() = 0;
+    // Ends a running puzzle; false when it cannot stop yet.
+    virtual bool stopPuzzle() = 0;
+    // Reshuffles every bead; reports onPuzzleRefillFinished.
+    virtual void refillDrops() = 0;
+    virtual void setHeartMultiplier(float multiplier) = 0;
+};
+
+}  // namespace Fenwaro::Scenes::Quest
