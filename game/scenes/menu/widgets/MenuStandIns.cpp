@@ -51,6 +51,7 @@ void registerMenuWidgetStandIns() {
                            "icon_menu_shop.png", "icon_menu_gacha.png", "icon_menu_friend.png"};
     for (int i = 0; i < 6; ++i)
         disc(names[i], 64, icons[i]);
+    disc("badge_001.png", 40, {0.9f, 0.2f, 0.2f, 1});
     panel("btn_003_normal.png", 680, 100, {0.85f, 0.8f, 0.65f, 1});
     panel("btn_004_normal.png", 680, 100, {0.65f, 0.8f, 0.9f, 1});
     panel("btn_005_normal.png", 680, 100, {0.9f, 0.7f, 0.75f, 1});
