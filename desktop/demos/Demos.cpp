@@ -19,6 +19,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"guide", makeGuideDemo},
     {"ui", makeUiDemo},
     {"icons", makeIconsDemo},
+    {"menu-widgets", makeMenuWidgetsDemo},
 };
 // clang-format on
 }  // namespace
