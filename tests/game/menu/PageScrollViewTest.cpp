@@ -105,6 +105,7 @@ TEST_F(PageScrollViewTest, SwipeTableGivesThePage) {
         settle();
         EXPECT_EQ(view->getCurrentPageIndex(), c.page);
         EXPECT_FLOAT_EQ(offsetX(), -720.0f * static_cast<float>(c.page));
+        EXPECT_EQ(view->getContentOffset().y, 0);  // the pages stay where they were built
         EXPECT_TRUE(view->isJust());
     }
     EXPECT_EQ(behind, 0);
@@ -164,7 +165,7 @@ TEST_F(PageScrollViewTest, DraggedFlagAfterTwentyPoints) {
 TEST_F(PageScrollViewTest, ChangePageAndSlideClampTheIndex) {
     build(3);
     view->changePage(7);
-    EXPECT_EQ(offsetX(), -1440);
+    EXPECT_EQ(view->getContentOffset(), Vec2(-1440, 0));
     view->changePage(-2);
     EXPECT_EQ(offsetX(), 0);
     const int before = outside.calls;

@@ -32,7 +32,8 @@ bool PageScrollView::initWithPages(const std::vector<engine::Layer*>& pages,
     }
     if (!initWithViewSize(kDesignSize, container)) return false;
     setDirection(Direction::Horizontal);
-    setBounceable(false);
+    // Left bounceable so offsets set here are taken as given: the strip has no height, and a clamped
+    // offset would lift it to the view's top. The touch rules keep x within the pages themselves.
     mPageCount = static_cast<int>(pages.size());
     mListener = listener;
     return true;
