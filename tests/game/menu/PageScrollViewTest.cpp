@@ -111,6 +111,20 @@ TEST_F(PageScrollViewTest, SwipeTableGivesThePage) {
     EXPECT_EQ(behind, 0);
 }
 
+TEST_F(PageScrollViewTest, CancelledTouchSettlesLikeARelease) {
+    build(3);
+    const int before = outside.calls;
+    app.touchBegan({600, 500});
+    EXPECT_EQ(outside.calls, before + 1);  // a touch stops the page where it is and says so
+    app.advance(0.3);
+    app.touchMoved({300, 500});
+    app.touchMoved({150, 500});
+    app.touchCancelled({150, 500});
+    settle();
+    EXPECT_EQ(view->getCurrentPageIndex(), 1);
+    EXPECT_TRUE(view->isJust());
+}
+
 TEST_F(PageScrollViewTest, OnePageShowsNoArrowsAndSnapsBack) {
     build(1);
     EXPECT_FALSE(arrowShown(PageControlView::kLeftArrowTag));
