@@ -22,6 +22,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"stage", makeStageDemo},
     {"battle-help", makeBattleHelpDemo},
     {"effects", makeEffectsDemo},
+    {"menu-widgets", makeMenuWidgetsDemo},
 };
 // clang-format on
 }  // namespace

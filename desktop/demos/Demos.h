@@ -31,5 +31,6 @@ engine::Scene* makeIconsDemo();
 engine::Scene* makeStageDemo();
 engine::Scene* makeBattleHelpDemo();
 engine::Scene* makeEffectsDemo();
+engine::Scene* makeMenuWidgetsDemo();
 
 }  // namespace demos
