@@ -96,12 +96,16 @@ engine::ValueVector ValueHelper::getVector(const engine::ValueMap& map, const st
 
 const engine::ValueMap& ValueHelper::peekMap(const engine::ValueMap& map, const std::string& key) {
     const Value* v = lookup(map, key);
-    return (v ? *v : Value::Null).asValueMap();
+    if (!v) return Value::Null.asValueMap();
+    if (v->getType() != Value::Type::Map) noteWrongKind(key, *v, "map");
+    return v->asValueMap();
 }
 
 const engine::ValueVector& ValueHelper::peekVector(const engine::ValueMap& map, const std::string& key) {
     const Value* v = lookup(map, key);
-    return (v ? *v : Value::Null).asValueVector();
+    if (!v) return Value::Null.asValueVector();
+    if (v->getType() != Value::Type::Vector) noteWrongKind(key, *v, "vector");
+    return v->asValueVector();
 }
 
 engine::ValueMap ValueHelper::toMap(const Value& value, const engine::ValueMap& defaultValue) {

@@ -67,8 +67,7 @@ void DataWriter::updateUserData(const ValueMap& response) {
     UserDataManager& u = user();
     // Each field keeps its value when the key is missing (or of another kind).
     u.mUserId = ValueHelper::getInt(m, "id", u.mUserId);
-    const std::string startDate = ValueHelper::getString(m, "start_date", "");
-    if (!startDate.empty()) u.mStartDate = readTime(m, "start_date");
+    u.mStartDate = readTimeOrDefault(m, "start_date", u.mStartDate);
     u.mRunningDays = ValueHelper::getInt(m, "running_days", u.mRunningDays);
     u.mName = ValueHelper::getString(m, "name", u.mName);
     u.mIntroduce = ValueHelper::getString(m, "introduce", u.mIntroduce);

@@ -21,7 +21,9 @@ void NoticePage::addParagraph(std::string_view message) {
 
 std::string NoticePage::finish() {
     mHtml += kTail;
-    return std::move(mHtml);
+    std::string page = std::move(mHtml);
+    mHtml.clear();
+    return page;
 }
 
 }  // namespace Fenwaro::Data::Server

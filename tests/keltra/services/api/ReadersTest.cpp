@@ -46,6 +46,27 @@ TEST(ValueHelperTest, AFieldOfTheWrongKindIsLoggedOncePerKeyAndKind) {
     EXPECT_EQ(log.count("\"user_id\" is of type vector, read as number"), 1);
 }
 
+// The peek readers hand out the container inside the map itself; other kinds read as empty, logged
+// as the copying readers log them.
+TEST(ValueHelperTest, PeekReadsTheContainerInPlace) {
+    fwtest::LogCapture log;
+    const ValueMap map{{"peek_m", Value(ValueMap{{"a", Value(1)}})},
+                       {"peek_v", Value(ValueVector{Value(1), Value(2)})},
+                       {"peek_s", Value("x")},
+                       {"peek_null", Value()}};
+    EXPECT_EQ(&ValueHelper::peekMap(map, "peek_m"), &map.find("peek_m")->second.asValueMap());
+    EXPECT_EQ(&ValueHelper::peekVector(map, "peek_v"), &map.find("peek_v")->second.asValueVector());
+    EXPECT_EQ(ValueHelper::peekVector(map, "peek_v").size(), 2u);
+    EXPECT_TRUE(ValueHelper::peekMap(map, "peek_s").empty());
+    EXPECT_TRUE(ValueHelper::peekMap(map, "peek_v").empty());
+    EXPECT_TRUE(ValueHelper::peekVector(map, "peek_m").empty());
+    EXPECT_TRUE(ValueHelper::peekVector(map, "peek_null").empty());
+    EXPECT_TRUE(ValueHelper::peekMap(map, "missing").empty());
+    EXPECT_EQ(log.count("\"peek_s\" is of type string, read as map"), 1);
+    EXPECT_EQ(log.count("\"peek_m\" is of type map, read as vector"), 1);
+    EXPECT_EQ(log.lines.size(), 3u);
+}
+
 TEST(ValueHelperTest, GetIntAcceptsNumbersAndBooleansOnly) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {

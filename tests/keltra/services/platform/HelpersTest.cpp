@@ -161,6 +161,25 @@ TEST(EraseCharsTest, RemovesEveryListedByte) {
     EXPECT_EQ(Keltra::eraseCharsFromStr(std::string("a\0b", 3), std::string("\0", 1)), "ab");
 }
 
+TEST(EscapedHTMLTest, MarkupCharactersBecomeReferencesAndTheRestStaysAsItIs) {
+    const struct {
+        std::string text, escaped;
+    } cases[] = {
+        {"", ""},
+        {"plain text", "plain text"},
+        {"<a href=\"x\" onclick='y'>&amp;</a>",
+         "&lt;a href=&quot;x&quot; onclick=&#39;y&#39;&gt;&amp;amp;&lt;/a&gt;"},
+        {"\xE3\x81\x8A\xE7\x9F\xA5\xE3\x82\x89\xE3\x81\x9B\n2",
+         "\xE3\x81\x8A\xE7\x9F\xA5\xE3\x82\x89\xE3\x81\x9B\n2"},
+        {std::string("a\0<", 3), std::string("a\0&lt;", 6)},
+    };
+    for (const auto& c : cases) {
+        std::string out = "<p>";
+        Keltra::appendEscapedHTML(out, c.text);
+        EXPECT_EQ(out, "<p>" + c.escaped) << c.text;
+    }
+}
+
 // ---- random numbers ----
 
 // Replaces the random device with a fixed list of seeds; counts how many were taken.
