@@ -63,6 +63,9 @@ public:
     static void updateNotificationData(const engine::ValueMap& response);
     // `data`/`gachas`: replaces the gacha line-up.
     static void updateGachaData(const engine::ValueMap& response);
+    // `data` of the quest-start answer: replaces the quest's ids, party copy, helper and waves
+    // (QuestDataManager). Defined with the quest store; link game_quest_data to call it.
+    static void updateQuestData(const engine::ValueMap& response);
 
     // Local changes the endpoints make with an id they remembered from the request.
     // Sets the status of the first operator mail with that id, if any.

@@ -26,6 +26,11 @@ public:
     // Whether the owned creature is this party's boss or one of its members.
     bool isInParty(int userZelvakId) const;
 
+    // The owned-creature ids in slot order, the boss first; empty slots as stored.
+    std::array<int, 1 + kMemberCount> getAllUserZelvakIDs() const {
+        return {mBossZelvakId, mMemberZelvakIds[0], mMemberZelvakIds[1], mMemberZelvakIds[2],
+                mMemberZelvakIds[3]};
+    }
     int getPartyId() const { return mPartyId; }
     int getBossZelvakId() const { return mBossZelvakId; }
     // Always four entries.
