@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "devserver/DevServer.h"
+#include "devserver/game/GameProtocol.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/platform/HostBridge.h"
@@ -109,6 +110,10 @@ protected:
         bridge.registerHandler(host::kGetDeviceInfo, [](const engine::HostArgs&) -> engine::HostResult {
             return std::string("Phone X");
         });
+        bridge.registerHandler(host::kGenerateUUID, [this](const engine::HostArgs&) -> engine::HostResult {
+            const std::string n = std::to_string(++mUuidCount);
+            return "6d1c0a7e-3b2f-4c55-9e41-" + std::string(12 - n.size(), '0') + n;
+        });
         bridge.registerHandler(host::kGetNetworkState,
                                [](const engine::HostArgs&) -> engine::HostResult { return 2; });
     }
@@ -161,6 +166,34 @@ protected:
         return std::string(bytes.begin(), bytes.end());
     }
 
+    // Makes the server answer `path` with HTTP `status` and `body` instead of its own answer, once.
+    void answerOnce(const std::string& path, int status, const std::string& body) {
+        devserver::DevServer::Hook hook;
+        hook.status = status;
+        hook.body = body;
+        hook.times = 1;
+        mServer->setHook("/v1/" + path, hook);
+    }
+    void delayOnce(const std::string& path, std::chrono::milliseconds delay) {
+        devserver::DevServer::Hook hook;
+        hook.delay = delay;
+        hook.times = 1;
+        mServer->setHook("/v1/" + path, hook);
+    }
+    // An answer whose `data` is `data`, with a header of status 200.
+    static std::string answerBody(const msgpack::object& data) {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> pk(buffer);
+        pk.pack_map(2);
+        pk.pack(std::string("header"));
+        pk.pack_map(1);
+        pk.pack(std::string("status"));
+        pk.pack(200);
+        pk.pack(std::string("data"));
+        pk.pack(data);
+        return std::string(buffer.data(), buffer.size());
+    }
+
     void writeMaster(const std::string& name) {
         std::ifstream in(sourceDir() / "devserver" / "data" / "master" / (name + ".json"));
         std::stringstream text;
@@ -173,6 +206,8 @@ protected:
     engine::testing::TestApp mApp;
     fwtest::TempDir mDir{"fw-endpoints"};
     std::unique_ptr<devserver::DevServer> mServer;
+    msgpack::zone mZone;
+    int mUuidCount = 0;
 };
 
 }  // namespace endpoint_test
