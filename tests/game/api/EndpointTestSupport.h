@@ -146,6 +146,14 @@ protected:
         ASSERT_EQ(login.calls[0].outcome, Outcome::LoginSucceeded);
     }
 
+    // The whole mirror from the server.
+    void loadStatus() {
+        Recorder status;
+        ASSERT_TRUE(Fenwaro::API::UserStatus::getInstance()->request(&status, 1));
+        ASSERT_TRUE(waitFor(status, 1));
+        ASSERT_EQ(status.calls[0].outcome, Outcome::Succeeded);
+    }
+
     bool waitFor(const Recorder& r, std::size_t n) {
         return mApp.runUntil([&] { return r.calls.size() >= n; });
     }
