@@ -1,6 +1,7 @@
 // A quest over loopback: the helper list, the stage with its interruption files, and the result.
 #include "game/api/QuestEndpoints.h"
 
+#include "game/api/ShopEndpoints.h"
 #include "game/api/SocialEndpoints.h"
 #include "game/data/quest/QuestDataManager.h"
 #include "tests/game/api/EndpointTestSupport.h"
@@ -100,7 +101,7 @@ TEST_F(QuestEndpointsTest, AStageRefusedByTheRequesterStillEmptiesTheQuest) {
     EXPECT_TRUE(refused.calls.empty());
 }
 
-TEST_F(QuestEndpointsTest, ContinuingSpendsAStone) {
+TEST_F(QuestEndpointsTest, StonesContinueTheQuestAndRefillStamina) {
     loginAs(2);
     Recorder caller;
     ASSERT_NO_FATAL_FAILURE(loadStatus());
@@ -110,6 +111,13 @@ TEST_F(QuestEndpointsTest, ContinuingSpendsAStone) {
     ASSERT_TRUE(waitFor(caller, 3));
     ASSERT_EQ(caller.calls[2].outcome, Outcome::Succeeded);
     EXPECT_EQ(mirror().getZelvakStones(), stones - 1);
+
+    ASSERT_LT(mirror().getStamina(), mirror().getMaxStamina()) << "the stage took stamina";
+    ASSERT_TRUE(StoneStamina::getInstance()->request(&caller, 10));
+    ASSERT_TRUE(waitFor(caller, 4));
+    ASSERT_EQ(caller.calls[3].outcome, Outcome::Succeeded);
+    EXPECT_EQ(mirror().getZelvakStones(), stones - 2);
+    EXPECT_EQ(mirror().getStamina(), mirror().getMaxStamina());
 }
 
 }  // namespace
