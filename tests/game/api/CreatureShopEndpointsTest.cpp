@@ -63,6 +63,52 @@ TEST_F(CreatureShopEndpointsTest, ReinforcingGrowsTheBaseAndUsesUpTheMaterial) {
     EXPECT_GT(mirror().getUserZelvakInfo(2)->getExp(), exp);
 }
 
+TEST_F(CreatureShopEndpointsTest, AnEvolutionAppliesTheUserTheNewFormTheUsedMaterialsAndTheDiscovery) {
+    const int stamina = mirror().getStamina();
+    const std::size_t discoveries = mirror().getZelvakDiscoverInfoList().size();
+    msgpack::sbuffer buffer;
+    msgpack::packer<msgpack::sbuffer> pk(buffer);
+    const auto evolved = MsgMap(mZone)
+                             .setInt("user_zelvak_id", 10)
+                             .setInt("zelvak_id", 2)
+                             .setInt("exp", 0)
+                             .setInt("level", 1)
+                             .setInt("hp_bonus", 0)
+                             .setInt("attack_bonus", 0)
+                             .setInt("recovery_bonus", 0)
+                             .setInt("skill_lv", 1)
+                             .setInt("assist_skill_lv", 1)
+                             .object();
+    const std::vector<msgpack::object> found = {
+        MsgMap(mZone).setInt("zelvak_id", 2).setInt("status", 2).object()};
+    pk.pack(MsgMap(mZone)
+                .set("common_user_data", MsgMap(mZone).setInt("stamina", 1).object())
+                .set("data",
+                     MsgMap(mZone)
+                         .set("user", MsgMap(mZone)
+                                          .setInt("money", 777)
+                                          .set("update_user_zelvak", evolved)
+                                          .set("add_zelvak_discoveries", devserver::makeArray(mZone, found))
+                                          .object())
+                         .set("delete_user_zelvak_ids", msgpack::object(std::vector<int>{5, 6}, mZone))
+                         .object())
+                .object());
+    answerOnce("zelvak/evolve", 200, std::string(buffer.data(), buffer.size()));
+
+    Recorder caller;
+    ASSERT_TRUE(ZelvakEvolve::getInstance()->request(&caller, 1, 10, {5, 6}));
+    ASSERT_TRUE(waitFor(caller, 1));
+    ASSERT_EQ(caller.calls[0].outcome, Outcome::Succeeded);
+    EXPECT_EQ(mirror().getMoney(), 777);
+    ASSERT_TRUE(owns(10));
+    EXPECT_EQ(mirror().getUserZelvakInfo(10)->getId(), 2);
+    EXPECT_EQ(mirror().getUserZelvakInfoList().back()->getUserZelvakId(), 10);
+    EXPECT_FALSE(owns(5));
+    EXPECT_FALSE(owns(6));
+    EXPECT_EQ(mirror().getZelvakDiscoverInfoList().size(), discoveries + 1);
+    EXPECT_EQ(mirror().getStamina(), stamina) << "no common user data for an evolution";
+}
+
 TEST_F(CreatureShopEndpointsTest, DefiningPartiesReplacesThemAsTheServerKeptThem) {
     const Fenwaro::Data::UserPartyInfo first(1, 10, {2, -1, -1, -1});
     const Fenwaro::Data::UserPartyInfo second(2, 3, {4, -1, -1, -1});
