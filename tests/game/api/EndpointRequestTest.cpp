@@ -176,6 +176,11 @@ TEST_F(EndpointRequestTest, ACompletionWithNoCallerPendingIsDropped) {
     UserLogin::getInstance()->onAPIRequestSucceeded(1, &late);
     EXPECT_EQ(mirror().getMoney(), money);
     EXPECT_EQ(prefs()->getUserID(), 2);
+
+    // Without a caller there is nobody to hear the answer: refused before anything is sent.
+    EXPECT_FALSE(UserStatus::getInstance()->request(nullptr, 1));
+    EXPECT_FALSE(UserLogin::getInstance()->request(nullptr, 1));
+    EXPECT_EQ(mServer->api().receivedCalls("user/status").size(), 1u);
     EXPECT_FALSE(prefs()->getSessionID().empty());
 }
 
