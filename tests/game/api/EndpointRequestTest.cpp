@@ -6,7 +6,7 @@
 #include "game/api/ShopEndpoints.h"
 #include "game/api/SocialEndpoints.h"
 #include "game/data/server/UserPartyInfo.h"
-#include "tests/game/api/EndpointTestSupport.h"
+#include "tests/game/api/EndpointCalls.h"
 
 namespace endpoint_test {
 namespace {
@@ -15,98 +15,11 @@ using namespace Fenwaro::API;
 using devserver::MsgMap;
 using Fields = std::map<std::string, std::string>;
 
-struct SentCase {
-    const char* path;
-    std::function<bool(Recorder*)> request;
-    Fields data;
-};
-
 class EndpointRequestTest : public EndpointTest {};
 
 TEST_F(EndpointRequestTest, EachEndpointSendsItsArgumentsUnderItsKeys) {
     loginAs(2);
-    const Fenwaro::Data::UserPartyInfo first(1, 2, {3, -1, -1, -1});
-    const Fenwaro::Data::UserPartyInfo second(2, 3, {4, 5, 6, 10});
-    const Fenwaro::Data::UserPartyInfo third(3, 11, {-1, -1, -1, -1});
-    const std::vector<SentCase> cases = {
-        {"coupon/consume",
-         [](Recorder* l) { return CouponConsume::getInstance()->request(l, 1, "WELCOME"); },
-         {{"coupon", "\"WELCOME\""}}},
-        {"data_migration/confirm",
-         [](Recorder* l) { return DataMigrationConfirm::getInstance()->request(l, 1, 3, "12345678"); },
-         {{"user_id", "3"}, {"code", "\"12345678\""}}},
-        {"data_migration/issue",
-         [](Recorder* l) { return DataMigrationIssue::getInstance()->request(l, 1); },
-         {}},
-        {"friends/accept",
-         [](Recorder* l) { return FriendsAccept::getInstance()->request(l, 1, 41, false); },
-         {{"mail_id", "41"}, {"accept", "false"}}},
-        {"friends/available",
-         [](Recorder* l) { return FriendsAvailable::getInstance()->request(l, 1, 1, 101); },
-         {{"dungeon_id", "1"}, {"stage_id", "101"}}},
-        {"friends/delete",
-         [](Recorder* l) { return FriendsDelete::getInstance()->request(l, 1, 88); },
-         {{"friend_user_id", "88"}}},
-        {"friends/request",
-         [](Recorder* l) { return FriendsRequest::getInstance()->request(l, 1, 3); },
-         {{"friend_user_id", "3"}}},
-        {"friends/search",
-         [](Recorder* l) { return FriendsSearch::getInstance()->request(l, 1, 4); },
-         {{"friend_user_id", "4"}}},
-        {"gacha/free",
-         [](Recorder* l) { return GachaFree::getInstance()->request(l, 1, 1, 1); },
-         {{"gacha_id", "1"}, {"count", "1"}}},
-        {"gacha/paid",
-         [](Recorder* l) { return GachaPaid::getInstance()->request(l, 1, 2, 10); },
-         {{"gacha_id", "2"}, {"count", "10"}}},
-        {"mail/delete",
-         [](Recorder* l) { return MailDelete::getInstance()->request(l, 1, 77); },
-         {{"mail_id", "77"}}},
-        {"mail/read",
-         [](Recorder* l) { return MailRead::getInstance()->request(l, 1, 78); },
-         {{"mail_id", "78"}}},
-        {"party/define",
-         [&](Recorder* l) {
-             return PartyDefine::getInstance()->request(l, 1, 2, {&first, &second, &third});
-         },
-         {{"party_id", "2"},
-          {"zelvak_parties",
-           "[{\"party_id\":1,\"boss_zelvak_id\":2,\"member_zelvak_id_1\":3,\"member_zelvak_id_2\":-1,"
-           "\"member_zelvak_id_3\":-1,\"member_zelvak_id_4\":-1},"
-           "{\"party_id\":2,\"boss_zelvak_id\":3,\"member_zelvak_id_1\":4,\"member_zelvak_id_2\":5,"
-           "\"member_zelvak_id_3\":6,\"member_zelvak_id_4\":10},"
-           "{\"party_id\":3,\"boss_zelvak_id\":11,\"member_zelvak_id_1\":-1,\"member_zelvak_id_2\":-1,"
-           "\"member_zelvak_id_3\":-1,\"member_zelvak_id_4\":-1}]"}}},
-        {"quest/continue", [](Recorder* l) { return QuestContinue::getInstance()->request(l, 1); }, {}},
-        {"quest/result",
-         [](Recorder* l) {
-             return QuestResult::getInstance()->request(l, 1, 9, true, {3, 1});
-         },
-         {{"stage_challenge_id", "9"}, {"is_victory", "true"}, {"encount_zelvak_ids", "[3,1]"}}},
-        {"quest/stage",
-         [](Recorder* l) { return QuestStage::getInstance()->request(l, 1, 1, 101, 2, 4); },
-         {{"dungeon_id", "1"}, {"stage_id", "101"}, {"party_id", "2"}, {"helper_user_id", "4"}}},
-        {"stone/friends", [](Recorder* l) { return StoneFriends::getInstance()->request(l, 1); }, {}},
-        {"stone/stamina", [](Recorder* l) { return StoneStamina::getInstance()->request(l, 1); }, {}},
-        {"stone/zelvak_box", [](Recorder* l) { return StoneZelvakBox::getInstance()->request(l, 1); }, {}},
-        {"user/profile",
-         [](Recorder* l) { return UserProfile::getInstance()->request(l, 1, "ナカバ", "hi"); },
-         {{"name", "\"ナカバ\""}, {"introduce", "\"hi\""}}},
-        {"user/status", [](Recorder* l) { return UserStatus::getInstance()->request(l, 1); }, {}},
-        {"zelvak/evolve",
-         [](Recorder* l) {
-             return ZelvakEvolve::getInstance()->request(l, 1, 10, {5, 6});
-         },
-         {{"base_user_zelvak_id", "10"}, {"material_user_zelvak_ids", "[5,6]"}}},
-        {"zelvak/reinforce",
-         [](Recorder* l) { return ZelvakReinforce::getInstance()->request(l, 1, 2, {11}); },
-         {{"base_user_zelvak_id", "2"}, {"material_user_zelvak_ids", "[11]"}}},
-        {"zelvak/sell",
-         [](Recorder* l) {
-             return ZelvakSell::getInstance()->request(l, 1, {5, 6});
-         },
-         {{"user_zelvak_ids", "[5,6]"}}},
-    };
+    const std::vector<SentCase>& cases = everyEndpointCall();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         Recorder caller;
