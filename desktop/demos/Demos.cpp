@@ -19,6 +19,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"guide", makeGuideDemo},
     {"ui", makeUiDemo},
     {"icons", makeIconsDemo},
+    {"enemies", makeEnemiesDemo},
 };
 // clang-format on
 }  // namespace

@@ -28,5 +28,6 @@ engine::Scene* makeParticleDemo();
 engine::Scene* makeGuideDemo();
 engine::Scene* makeUiDemo();
 engine::Scene* makeIconsDemo();
+engine::Scene* makeEnemiesDemo();
 
 }  // namespace demos
