@@ -23,6 +23,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"battle-help", makeBattleHelpDemo},
     {"effects", makeEffectsDemo},
     {"menu-widgets", makeMenuWidgetsDemo},
+    {"enemies", makeEnemiesDemo},
 };
 // clang-format on
 }  // namespace

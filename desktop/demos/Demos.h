@@ -32,5 +32,6 @@ engine::Scene* makeStageDemo();
 engine::Scene* makeBattleHelpDemo();
 engine::Scene* makeEffectsDemo();
 engine::Scene* makeMenuWidgetsDemo();
+engine::Scene* makeEnemiesDemo();
 
 }  // namespace demos
