@@ -21,6 +21,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"icons", makeIconsDemo},
     {"stage", makeStageDemo},
     {"battle-help", makeBattleHelpDemo},
+    {"status", makeStatusDemo},
 };
 // clang-format on
 }  // namespace

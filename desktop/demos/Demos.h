@@ -30,5 +30,11 @@ engine::Scene* makeUiDemo();
 engine::Scene* makeIconsDemo();
 engine::Scene* makeStageDemo();
 engine::Scene* makeBattleHelpDemo();
+engine::Scene* makeStatusDemo();
+
+// Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
+void seedMissingCreatureFiles();
+// A few owned creatures and a party holding the first, as a login would leave them.
+void seedOwnedCreatures();
 
 }  // namespace demos
