@@ -44,7 +44,6 @@ class StatusScene : public Keltra::BaseScene,
                     public engine::layout::SelectorResolver {
 public:
     static constexpr float kPushFadeSeconds = 0.3f;
-    static constexpr float kPopSeconds = 0.25f;
 
     static std::string getLayoutClassName() { return "StatusScene"; }
 

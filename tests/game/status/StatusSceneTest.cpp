@@ -275,10 +275,12 @@ TEST_F(StatusFlowTest, ABackDuringThePushFadeIsRefusedAndALaterOneStillCloses) {
     ASSERT_TRUE(StatusScene::pushStatusScene(1, Status::MasterMax));
     app.advance(StatusScene::kPushFadeSeconds / 2);
     ASSERT_TRUE(director()->isInTransition());
-    app.back();
     StatusScene* status = layerOf(app.scene());
     ASSERT_NE(status, nullptr);
+    app.back();
+    status->backScene();
     EXPECT_FALSE(status->isBackedOut());
+    EXPECT_EQ(status->getParent(), app.scene()) << "still the incoming scene";
     app.advance(StatusScene::kPushFadeSeconds);
     ASSERT_EQ(director()->getSceneStackSize(), 2u);
     app.back();
