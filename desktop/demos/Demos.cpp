@@ -24,6 +24,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"effects", makeEffectsDemo},
     {"menu-widgets", makeMenuWidgetsDemo},
     {"enemies", makeEnemiesDemo},
+    {"status", makeStatusDemo},
 };
 // clang-format on
 }  // namespace

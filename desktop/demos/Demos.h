@@ -33,5 +33,11 @@ engine::Scene* makeBattleHelpDemo();
 engine::Scene* makeEffectsDemo();
 engine::Scene* makeMenuWidgetsDemo();
 engine::Scene* makeEnemiesDemo();
+engine::Scene* makeStatusDemo();
+
+// Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
+void seedMissingCreatureFiles();
+// A few owned creatures and a party holding the first, as a login would leave them.
+void seedOwnedCreatures();
 
 }  // namespace demos

@@ -44,7 +44,8 @@ constexpr const char* kFont = "fonts/mplus-1c-heavy.ttf";
 constexpr float kCaptionToIcons = 75;
 constexpr float kRevealSeconds = 0.9f;
 
-// Creature data and icon atlases not downloaded yet are made as the local server makes them.
+}  // namespace
+
 void seedMissingCreatureFiles() {
     const auto& store = *Keltra::FileUtils::getInstance();
     for (const auto& file :
@@ -57,7 +58,6 @@ void seedMissingCreatureFiles() {
     }
 }
 
-// A few owned creatures and a party holding the first, as a login would leave them.
 void seedOwnedCreatures() {
     using engine::ValueMap;
     using engine::ValueVector;
@@ -72,6 +72,8 @@ void seedOwnedCreatures() {
     Fenwaro::Data::Server::DataWriter::updateUserZelvakData(response);
     Fenwaro::Data::Server::DataWriter::updateUserPartyData(response);
 }
+
+namespace {
 
 class IconsDemoScene final : public engine::Scene, public Fenwaro::Scenes::ZelvakIconTapListener {
 public:

@@ -23,10 +23,22 @@ bool& TransitionSupport::getInstance() {
     return allowed;
 }
 
-void TransitionSupport::accept(engine::Scene* scene) {
-    engine::Director::getInstance()->replaceScene(scene);
+void TransitionSupport::accept(engine::Scene* scene, bool push) {
+    if (push)
+        engine::Director::getInstance()->pushScene(scene);
+    else
+        engine::Director::getInstance()->replaceScene(scene);
     gAccepted = scene;
     getInstance() = false;
+}
+
+bool TransitionSupport::popScene() {
+    if (!getInstance()) return false;
+    // The revealed scene opens the guard again once it has entered.
+    gAccepted = nullptr;
+    getInstance() = false;
+    engine::Director::getInstance()->popScene();
+    return true;
 }
 
 void TransitionSupport::sceneDidFinishEntering() {

@@ -46,9 +46,29 @@ public:
         return true;
     }
 
+    // Pushes a new T over the running scene inside a transition of class Transition lasting `duration`
+    // s; the covered scene stays below. False (and nothing changes) while the guard is closed or when T
+    // cannot be set up.
+    template <class T, class Transition, class... Args>
+    requires std::derived_from<Transition, engine::TransitionScene>
+    static bool pushScene(float duration, Args&&... args) {
+        if (!getInstance()) return false;
+        engine::Scene* scene = T::createScene(std::forward<Args>(args)...);
+        if (!scene) return false;
+        engine::Scene* wrapped = Transition::create(duration, scene);
+        if (!wrapped) return false;
+        accept(wrapped, true);
+        return true;
+    }
+
+    // Pops the running scene back to the one below (ending the application when none is left). False
+    // while the guard is closed.
+    static bool popScene();
+
 private:
-    // Hands `scene` to the director and closes the guard until it has entered.
-    static void accept(engine::Scene* scene);
+    // Hands `scene` to the director (pushed over the running one or replacing it) and closes the guard
+    // until it has entered.
+    static void accept(engine::Scene* scene, bool push = false);
 };
 
 }  // namespace Keltra

@@ -20,4 +20,11 @@ engine::Size getDisplaySize(DisplaySize size) {
     return {0, 0};
 }
 
+std::string getElementString(int element) {
+    static constexpr const char* kNames[] = {"火", "水", "地", "光", "闇"};
+    if (element >= Element::Fire && element < Element::Count) return kNames[element];
+    if (element == Element::Extra) return std::to_string(element);
+    return {};
+}
+
 }  // namespace Fenwaro::Constants::Zelvak

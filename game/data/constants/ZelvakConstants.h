@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Geometry.h"
 
 // Codes of the creature master data shared by every screen that shows or fights creatures.
@@ -12,6 +14,10 @@ namespace Element {
 enum : int { Fire = 0, Water = 1, Earth = 2, Light = 3, Darkness = 4, Extra = 5, None = 6 };
 inline constexpr int Count = 5;  // the elements with a name and a bead colour
 }  // namespace Element
+
+// The element's name as the screens write it ("火" ... "闇"); Extra is written as its number, None and
+// unknown codes as nothing.
+std::string getElementString(int element);
 
 // Race codes; RaceNone also means "any race" as a skill's target race.
 namespace Race {

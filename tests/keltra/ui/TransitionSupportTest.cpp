@@ -140,4 +140,22 @@ TEST_F(TransitionSupportTest, FailedSetUpLeavesGuardSceneAndMemoryAsTheyWere) {
     EXPECT_EQ(engine::Ref::liveObjectCount(), live);
 }
 
+TEST_F(TransitionSupportTest, APushKeepsTheSceneBelowAndAPopReturnsToItOnceTheGuardAllows) {
+    engine::Scene* below = director->getRunningScene();
+    ASSERT_TRUE((TransitionSupport::pushScene<GoodScene, engine::TransitionFade>(0.3f, 5)));
+    EXPECT_FALSE((TransitionSupport::pushScene<GoodScene, engine::TransitionFade>(0.3f, 6)));
+    EXPECT_FALSE(TransitionSupport::popScene()) << "refused while the push fades in";
+    app.advance(0.4);
+    ASSERT_EQ(director->getSceneStackSize(), 2u);
+    EXPECT_EQ(layerOf(shown())->mValue, 5);
+    ASSERT_TRUE(TransitionSupport::getInstance());
+
+    EXPECT_TRUE(TransitionSupport::popScene());
+    EXPECT_FALSE(TransitionSupport::popScene()) << "one pop at a time";
+    app.step();
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_EQ(director->getRunningScene(), below);
+    EXPECT_TRUE(TransitionSupport::getInstance()) << "the revealed scene opens the guard again";
+}
+
 }  // namespace
