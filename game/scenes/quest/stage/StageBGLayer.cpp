@@ -5,7 +5,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/data/resources/DLResourcesPath.h"
 #include "game/scenes/particles/QuestParticles.h"
-#include "game/scenes/quest/stage/BossStageShader.h"
+#include "game/scenes/quest/effects/Effector.h"
 #include "keltra/services/FileUtils.h"
 #include "keltra/ui/Animation.h"
 
@@ -125,7 +125,7 @@ bool StageBGLayer::enableBossStageEffect() {
     mDust->resetSystem();
     mFog->resetSystem();
     const bool tinted = mEffectElement != 0 && mEffectElement != 6 && mEffectElement != 7;
-    mBossEffectResult = !tinted || BossStageShader::setBossStageBGShader(mBackground.get(), mEffectElement);
+    mBossEffectResult = !tinted || Effector::setBossStageBGShader(mBackground.get(), mEffectElement);
     return mBossEffectResult;
 }
 
