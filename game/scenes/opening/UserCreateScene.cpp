@@ -17,6 +17,7 @@
 #include "game/scenes/opening/OpeningWidgets.h"
 #include "game/scenes/opening/TitleScene.h"
 #include "keltra/services/StringUtils.h"
+#include "keltra/ui/Dialog.h"
 #include "keltra/ui/NodeUtils.h"
 #include "keltra/ui/TransitionSupport.h"
 
@@ -70,6 +71,10 @@ void fadeIn(engine::Node* node, std::function<void()> done = {}) {
 int UserCreateScene::starterZelvakId(int element) {
     static constexpr int kIds[] = {4, 7, 10, 13};
     return element >= 1 && element <= 4 ? kIds[element - 1] : 1;
+}
+
+void UserCreateScene::registerHandOver() {
+    HandOver::setFactory(HandOverTarget::UserCreate, [] { return UserCreateScene::createScene(); });
 }
 
 UserCreateScene::~UserCreateScene() {
@@ -242,11 +247,10 @@ void UserCreateScene::onTapDecision() {
     fadeIn(mZelvakHeader.get());
     fadeIn(mZelvakLayer.get());
     mNameBox->setEnabled(false);
-    Keltra::runFadeOutWithChildren(mNameLayer.get(), kFade, [this] {
-        Keltra::delayExecution(kNameLayerHold, [this] {
-            mNameLayer->setVisible(false);
-            mBusy = false;
-        });
+    Keltra::runFadeOutWithChildren(mNameLayer.get(), kFade);
+    Keltra::delayExecution(kFade + kNameLayerHold, [this] {
+        mNameLayer->setVisible(false);
+        mBusy = false;
     });
 }
 
@@ -329,6 +333,10 @@ void UserCreateScene::onTapBack() {
 }
 
 void UserCreateScene::onKeyReleased(engine::KeyCode, engine::Event*) {
+    // An open dialog owns the back press; acting here too would leave the screen under it.
+    if (engine::Node* scene = getParent())
+        for (engine::Node* child : scene->getChildren())
+            if (dynamic_cast<Keltra::Dialog*>(child)) return;
     onTapBack();
 }
 

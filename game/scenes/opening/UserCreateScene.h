@@ -5,16 +5,13 @@
 
 #include "engine/base/Ref.h"
 #include "engine/core/Events.h"
+#include "engine/scene/ControlButton.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/EditBox.h"
 #include "game/api/ZelvakAPIRequestListener.h"
 #include "keltra/ui/BaseScene.h"
 #include "keltra/ui/CreateFuncTemplate.h"
-
-namespace engine {
-class ControlButton;
-class Label;
-class Sprite;
-}  // namespace engine
 
 namespace Fenwaro::Scenes::Opening {
 
@@ -53,6 +50,8 @@ public:
     void onAPIRequestFailed(int tag, engine::HttpResponse* response) override;
     void onAPIRequestAuthFailed(int tag, engine::HttpResponse* response) override;
 
+    // Makes the title's start on a device without a user open this scene.
+    static void registerHandOver();
     // The master creature id of a starter's element code: 1 for fire and any unknown code.
     static int starterZelvakId(int element);
 
