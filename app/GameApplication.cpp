@@ -12,6 +12,7 @@
 #include "game/data/server/UserDataManager.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/opening/SplashScene.h"
+#include "game/scenes/opening/UserCreateScene.h"
 #include "keltra/services/SoundManager.h"
 
 namespace {
@@ -43,6 +44,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     Fenwaro::Data::Server::UserDataManager::getInstance();
     Keltra::SoundManager::getInstance()->preloadSE(Fenwaro::ResourcesPath::SE::getTitleMenuSE());
 
+    Fenwaro::Scenes::Opening::UserCreateScene::registerHandOver();
     if (engine::Scene* scene = Fenwaro::Scenes::Opening::SplashScene::createWithSplash())
         director->runWithScene(scene);
     return true;
