@@ -11,6 +11,8 @@
 #include "game/data/master/ZelvakDataManager.h"
 #include "game/data/server/UserDataManager.h"
 #include "game/data/sound_names/SoundNames.h"
+#include "game/scenes/opening/DataSyncScene.h"
+#include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/SplashScene.h"
 #include "keltra/services/SoundManager.h"
 
@@ -42,6 +44,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     Fenwaro::Data::Server::SPDungeonDataManager::getInstance();
     Fenwaro::Data::Server::UserDataManager::getInstance();
     Keltra::SoundManager::getInstance()->preloadSE(Fenwaro::ResourcesPath::SE::getTitleMenuSE());
+
+    using Fenwaro::Scenes::Opening::HandOver;
+    HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::DataSync,
+                         [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });
 
     if (engine::Scene* scene = Fenwaro::Scenes::Opening::SplashScene::createWithSplash())
         director->runWithScene(scene);
