@@ -314,7 +314,11 @@ void DataSyncScene::onResourceUpdateFailed() {
 void DataSyncScene::startLoadLocalData() {
     using namespace Data::Local;
     bool (*const loads[])() = {
-        [] { return ZelvakDataManager::getInstance()->loadLocalData(); },
+        // The creature list loads only into an empty store; a re-sync reads the updated files anew.
+        [] {
+            ZelvakDataManager::getInstance()->clear();
+            return ZelvakDataManager::getInstance()->loadLocalData();
+        },
         [] { return SkillDataManager::getInstance()->loadLocalData(); },
         [] { return DungeonDataManager::getInstance()->loadLocalData(); },
         [] { return LevelDataManager::getInstance()->loadLocalData(); },
