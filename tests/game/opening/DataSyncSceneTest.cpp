@@ -153,4 +153,51 @@ TEST_F(DataSyncSceneTest, OfflineOnEntryAsksThenRestartsFromLogin) {
     EXPECT_EQ(landedOn(), HandOverTarget::Menu);
 }
 
+TEST_F(DataSyncSceneTest, ServerFailuresShowTheirDialog) {
+    const struct {
+        const char* path;
+        int status;
+        bool yesNo;           // the maintenance question
+        const char* message;  // of the message dialog; null: not checked (the server's own text)
+        int mask;             // the steps done meanwhile
+    } cases[] = {
+        {"/v1/user/login", 401, false, "リトライします", 0},
+        {"/v1/user/login", 503, true,
+         "只今、メンテナンス中です。メンテナンス情報を確認するか、タイトルに戻ります。", 0},
+        {"/v1/user/login", 409, false, nullptr, 0},
+        {"/v1/user/status", 500, false, "通信エラー。リトライしますか？", 1 | 2 | 4},
+        {"/v1/user/status", 503, true,
+         "只今、メンテナンス中です。メンテナンス情報を確認するか、タイトルに戻ります。", 1 | 2 | 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.status));
+        server->clearHooks();
+        devserver::DevServer::Hook hook;
+        hook.status = c.status;
+        server->setHook(c.path, hook);
+        DataSyncScene* sync = openSync();
+        ASSERT_NE(sync, nullptr);
+        engine::RefPtr<DataSyncScene> held = sync;
+        ASSERT_TRUE(app.runUntil([&] {
+            return dialogs<Keltra::MessageDialog>() + dialogs<Keltra::YesNoDialog>() > 0 ||
+                   screen<HandOverPlaceholderScene>() != nullptr;
+        }));
+        app.advance(0.1);
+        EXPECT_EQ(screen<HandOverPlaceholderScene>(), nullptr) << "no hand-over after a failure";
+        EXPECT_EQ(held->getStepMask(), c.mask);
+        if (c.yesNo) {
+            auto* question = dialog<Keltra::YesNoDialog>();
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(question->getTitleLabel()->getString(), "メンテナンス");
+            EXPECT_EQ(question->getMessageLabel()->getString(), c.message);
+        } else {
+            auto* message = dialog<Keltra::MessageDialog>();
+            ASSERT_NE(message, nullptr);
+            if (c.message) {
+                EXPECT_EQ(message->getMessageLabel()->getString(), c.message);
+            }
+        }
+    }
+}
+
 }  // namespace
