@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "devserver/DevServer.h"
+#include "devserver/resources/ResourceSite.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Files.h"
 #include "game/data/quest/InterruptionDataPath.h"
+#include "game/scenes/common/DialogHelper.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/HandOverPlaceholderScene.h"
@@ -150,6 +152,27 @@ TEST_F(DataSyncSceneTest, OfflineOnEntryAsksThenRestartsFromLogin) {
     EXPECT_EQ(sync->getStepMask(), 0);
     network = 2;
     tap(dialog->getButton());
+    EXPECT_EQ(landedOn(), HandOverTarget::Menu);
+}
+
+TEST_F(DataSyncSceneTest, AFileThatKeepsFailingWaitsForThePlayerInsteadOfLooping) {
+    devserver::ResourceSite::Faults faults;
+    faults.missing.insert(server->resources().files().at(0).name);
+    server->resources().setFaults(faults);
+    DataSyncScene* sync = openSync();
+    ASSERT_NE(sync, nullptr);
+    engine::RefPtr<DataSyncScene> held = sync;
+    ASSERT_TRUE(app.runUntil([&] { return dialogs<Keltra::MessageDialog>() > 0; }));
+    const int requests = server->resources().fileRequestCount();
+    app.advance(2.0);
+    EXPECT_EQ(server->resources().fileRequestCount(), requests) << "nothing fetched while the dialog waits";
+    EXPECT_EQ(dialog<Keltra::MessageDialog>()->getMessageLabel()->getString(),
+              Fenwaro::Scenes::kNetworkDisconnectMessage);
+    EXPECT_EQ(held->getStepMask(), DataSyncScene::LoginDone);
+    EXPECT_LT(held->getProgress(), 70.0f);
+
+    server->resources().setFaults({});
+    tap(dialog<Keltra::MessageDialog>()->getButton());
     EXPECT_EQ(landedOn(), HandOverTarget::Menu);
 }
 
