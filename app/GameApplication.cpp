@@ -11,6 +11,8 @@
 #include "game/data/master/ZelvakDataManager.h"
 #include "game/data/server/UserDataManager.h"
 #include "game/data/sound_names/SoundNames.h"
+#include "game/scenes/opening/DataSyncScene.h"
+#include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/SplashScene.h"
 #include "game/scenes/opening/UserCreateScene.h"
 #include "keltra/services/SoundManager.h"
@@ -45,6 +47,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     Keltra::SoundManager::getInstance()->preloadSE(Fenwaro::ResourcesPath::SE::getTitleMenuSE());
 
     Fenwaro::Scenes::Opening::UserCreateScene::registerHandOver();
+    using Fenwaro::Scenes::Opening::HandOver;
+    HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::DataSync,
+                         [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });
+
     if (engine::Scene* scene = Fenwaro::Scenes::Opening::SplashScene::createWithSplash())
         director->runWithScene(scene);
     return true;

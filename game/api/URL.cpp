@@ -52,6 +52,10 @@ std::string DataMigrationGuideURL() {
     return WebServerDomain() + "kiyaku/switch.html";
 }
 
+std::string MaintenanceURL() {
+    return WebServerDomain() + "maintenance/index.html";
+}
+
 std::string StoreReviewURL() {
     return configured("FENWARO_STORE_URL", "store_url", kDefaultStorePage);
 }

@@ -26,6 +26,8 @@ std::string WebServerDomain();
 // The terms of use and the device-change guide, shown in the game's web views.
 std::string UserPolicyURL();
 std::string DataMigrationGuideURL();
+// The maintenance information the maintenance dialog opens in the browser.
+std::string MaintenanceURL();
 
 // The game's page in the platform's store, opened by the review prompt (FENWARO_STORE_URL or the setting
 // "store_url" point it elsewhere).

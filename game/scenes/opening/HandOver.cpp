@@ -9,11 +9,15 @@ namespace Fenwaro::Scenes::Opening {
 
 namespace {
 
-constexpr std::size_t kTargets = 4;
+constexpr std::size_t kTargets = 6;
 std::array<HandOver::Factory, kTargets> gFactories;
+HandOver::MenuFactory gMenuFactory;
+int gLastMenuEntrance = -1;
 
 void resetFactories() {
     gFactories = {};
+    gMenuFactory = {};
+    gLastMenuEntrance = -1;
 }
 
 engine::ResetOnTestStart gReset{"Fenwaro::Scenes::Opening::HandOver", &resetFactories};
@@ -29,6 +33,20 @@ engine::Scene* HandOver::createScene(HandOverTarget target) {
     return HandOverPlaceholderScene::createScene(target);
 }
 
+void HandOver::setMenuFactory(MenuFactory factory) {
+    gMenuFactory = std::move(factory);
+}
+
+engine::Scene* HandOver::createMenuScene(int entrance) {
+    gLastMenuEntrance = entrance;
+    if (gMenuFactory) return gMenuFactory(entrance);
+    return createScene(HandOverTarget::Menu);
+}
+
+int HandOver::lastMenuEntrance() {
+    return gLastMenuEntrance;
+}
+
 const char* toString(HandOverTarget target) {
     switch (target) {
         case HandOverTarget::UserCreate:
@@ -39,6 +57,10 @@ const char* toString(HandOverTarget target) {
             return "Tutorial::DataSyncScene";
         case HandOverTarget::DataMigration:
             return "Opening::DataMigrationScene";
+        case HandOverTarget::Menu:
+            return "Menu::MenuScene";
+        case HandOverTarget::QuestBattle:
+            return "Quest::QuestScene";
     }
     return "?";
 }

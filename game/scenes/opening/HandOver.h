@@ -8,8 +8,8 @@ class Scene;
 
 namespace Fenwaro::Scenes::Opening {
 
-// Where the title hands the player over.
-enum class HandOverTarget { UserCreate, DataSync, TutorialDataSync, DataMigration };
+// Where the title hands the player over, and where data sync does (the menu and the resumed battle).
+enum class HandOverTarget { UserCreate, DataSync, TutorialDataSync, DataMigration, Menu, QuestBattle };
 
 // The seam between the title and the screens that follow it: each of those registers a factory for its
 // scene here, and the title replaces itself through the transition guard with what `createScene` makes.
@@ -22,6 +22,13 @@ public:
     static void setFactory(HandOverTarget target, Factory factory);
     // The target's scene, or null when its factory fails.
     static engine::Scene* createScene(HandOverTarget target);
+
+    // The menu opens at an entrance (0 home, 1 quest result, ...); until the menu registers its factory
+    // the Menu placeholder stands in, and the last entrance asked for is kept for it.
+    using MenuFactory = std::function<engine::Scene*(int entrance)>;
+    static void setMenuFactory(MenuFactory factory);
+    static engine::Scene* createMenuScene(int entrance);
+    static int lastMenuEntrance();
 };
 
 const char* toString(HandOverTarget target);
