@@ -16,6 +16,27 @@
 
 namespace openingtest {
 
+// Runs `scene` (replacing the running one, if any) and lets it finish entering.
+inline void startScene(engine::testing::TestApp& app, engine::Scene* scene) {
+    ASSERT_NE(scene, nullptr);
+    auto* director = engine::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    app.step();
+}
+
+// The screen layer of the running scene (of the incoming one during a transition), as T.
+template <class T>
+T* screenOf(const engine::testing::TestApp& app) {
+    engine::Scene* scene = app.scene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* t = dynamic_cast<T*>(child)) return t;
+    return nullptr;
+}
+
 // A headless app on a fresh writable directory (no settings stored), online, with a version name.
 struct Fixture : ::testing::Test {
     engine::testing::TestApp app;
@@ -38,24 +59,12 @@ struct Fixture : ::testing::Test {
     }
 
     // Runs `scene` as the first scene and lets it finish entering.
-    void start(engine::Scene* scene) {
-        ASSERT_NE(scene, nullptr);
-        auto* director = engine::Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
-        app.step();
-    }
+    void start(engine::Scene* scene) { startScene(app, scene); }
 
     // The screen layer of the running scene (of the incoming one during a transition), as T.
     template <class T>
     T* screen() const {
-        engine::Scene* scene = app.scene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* t = dynamic_cast<T*>(child)) return t;
-        return nullptr;
+        return screenOf<T>(app);
     }
 
     // Dialogs of class T shown on the running scene and not yet removed.

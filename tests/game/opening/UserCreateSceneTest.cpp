@@ -12,6 +12,7 @@
 #include "game/scenes/opening/UserCreateScene.h"
 #include "keltra/ui/MessageDialog.h"
 #include "tests/game/api/EndpointTestSupport.h"
+#include "tests/game/opening/OpeningTestSupport.h"
 
 namespace {
 
@@ -30,24 +31,11 @@ protected:
         open();
     }
 
-    void open() {
-        engine::Scene* scene = UserCreateScene::createScene();
-        ASSERT_NE(scene, nullptr);
-        auto* director = engine::Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
-        mApp.step();
-    }
+    void open() { openingtest::startScene(mApp, UserCreateScene::createScene()); }
 
     template <class T>
     T* screen() const {
-        engine::Scene* scene = mApp.scene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* t = dynamic_cast<T*>(child)) return t;
-        return nullptr;
+        return openingtest::screenOf<T>(mApp);
     }
     UserCreateScene* scene() const { return screen<UserCreateScene>(); }
 
