@@ -10,6 +10,7 @@
 #include "game/api/AccountEndpoints.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/menu/ContentsAreaCreateHelper.h"
+#include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "keltra/ui/MessageDialog.h"
 #include "keltra/ui/TransitionSupport.h"
@@ -205,6 +206,21 @@ TEST_F(ContentsAreaTest, StairsSlideTheNodesAndFadeTheExtras) {
     EXPECT_GT(bar->getOpacity(), 0);
     mApp.advance(0.2);
     EXPECT_EQ(bar->getOpacity(), 255);
+}
+
+TEST_F(ContentsAreaTest, APageOfAnotherFolderIsItsMakersOrAPlaceholderWithItsDescription) {
+    using namespace Fenwaro::Scenes::Menu;
+    ContentsArea* missing = createContents<FriendTopContents>();
+    ASSERT_NE(dynamic_cast<PlaceholderContents*>(missing), nullptr);
+    EXPECT_EQ(missing->getContentsId(), 46);
+    EXPECT_EQ(missing->getTitle(), "友だち");
+    EXPECT_FALSE(missing->isSubContents());
+
+    contentsMakerOf<FriendTopContents>() = [] { return ProbePage::create(1, std::string()); };
+    EXPECT_NE(dynamic_cast<ProbePage*>(createContents<FriendTopContents>()), nullptr);
+    contentsMakerOf<FriendTopContents>() = [] { return nullptr; };
+    EXPECT_NE(dynamic_cast<PlaceholderContents*>(createContents<FriendTopContents>()), nullptr)
+        << "a maker that fails falls back to the placeholder";
 }
 
 }  // namespace
