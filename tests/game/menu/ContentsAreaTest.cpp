@@ -221,6 +221,13 @@ TEST_F(ContentsAreaTest, APageOfAnotherFolderIsItsMakersOrAPlaceholderWithItsDes
     contentsMakerOf<FriendTopContents>() = [] { return nullptr; };
     EXPECT_NE(dynamic_cast<PlaceholderContents*>(createContents<FriendTopContents>()), nullptr)
         << "a maker that fails falls back to the placeholder";
+
+    contentsMakerOf<ZelvakReinforceContents, int>() = [](int base) {
+        return ProbePage::create(base, std::string("r"));
+    };
+    auto* reinforce = dynamic_cast<ProbePage*>(createContents<ZelvakReinforceContents>(12));
+    ASSERT_NE(reinforce, nullptr);
+    EXPECT_EQ(reinforce->seenArgs, "12/r") << "a maker with arguments gets them";
 }
 
 }  // namespace
