@@ -61,6 +61,8 @@ void ContentsArea::runStairsAnimation(const std::vector<engine::Node*>& nodes,
 }
 
 void ContentsArea::onAPIRequestAuthFailed(int, engine::HttpResponse*) {
+    // Pages block the menu's taps while a call runs; the expired session must not leave them blocked.
+    if (MenuFrameInterface* frame = getMenuFrame()) frame->tapBlockOff();
     showReloginDialog("認証エラー", "セッション切れ\nOKで再ログイン");
 }
 

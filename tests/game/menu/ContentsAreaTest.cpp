@@ -113,7 +113,9 @@ TEST_F(ContentsAreaTest, AnExpiredSessionLogsInAgainWithTag100) {
     loginAs(2);
     ProbePage* page = ProbePage::create(0, std::string());
     mManager->show(page);
+    mManager->tapBlockOn();
     page->onAPIRequestAuthFailed(5, nullptr);
+    EXPECT_FALSE(mManager->blocked) << "the menu is usable again under the dialog";
     mApp.advance(0.5);
     EXPECT_EQ(dialogText(), "認証エラー | セッション切れ\nOKで再ログイン");
 
