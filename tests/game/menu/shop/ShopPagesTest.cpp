@@ -15,8 +15,7 @@
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "keltra/ui/MessageDialog.h"
-#include "tests/game/api/EndpointTestSupport.h"
-#include "tests/game/menu/MenuTestSupport.h"
+#include "tests/game/menu/MenuPageTest.h"
 #include "tests/game/opening/OpeningTestSupport.h"
 
 namespace {
@@ -24,19 +23,8 @@ namespace {
 using namespace Fenwaro::Scenes::Menu;
 using Direction = ContentsChangeDirection;
 
-class ShopPagesTest : public endpoint_test::EndpointTest {
+class ShopPagesTest : public menutest::MenuPageTest {
 protected:
-    void SetUp() override {
-        EndpointTest::SetUp();
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
-        mApp.step();
-        mManager = std::make_unique<menutest::FakeMenuManager>();
-    }
-    void TearDown() override {
-        mManager.reset();
-        EndpointTest::TearDown();
-    }
-
     // Player 2 logged in (the day's first login pays a stone), some of its columns then changed on the
     // server, and mirrored.
     void playerWith(const std::string& assignments) {
@@ -46,41 +34,11 @@ protected:
         loadStatus();
     }
 
-    template <class Page>
-    Page* open() {
-        Page* page = Page::create();
-        mManager->show(page);
-        return page;
-    }
-
-    Keltra::MessageDialog* dialog() const {
-        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
-            if (auto* d = dynamic_cast<Keltra::MessageDialog*>(child)) return d;
-        return nullptr;
-    }
-    std::string dialogMessage() const {
-        Keltra::MessageDialog* d = dialog();
-        return d ? d->getMessageLabel()->getString() : std::string("(none)");
-    }
-    void pressOK() {
-        mApp.advance(0.3);
-        Keltra::MessageDialog* d = dialog();
-        ASSERT_NE(d, nullptr);
-        mApp.tap(engine::testing::TestApp::centerOf(d->getButton()));
-        mApp.advance(0.5);
-    }
     static std::string stateLine(ShopOfferContents* page) {
         auto* panel = page->getLayoutNode()->getChildByTag(ShopOfferContents::kPanelTag);
         auto* label = dynamic_cast<engine::Label*>(panel->getChildByTag(ShopOfferContents::kStateLineTag));
         return label ? label->getString() : std::string("(none)");
     }
-    std::size_t calls(const std::string& path) const { return mServer->api().receivedCalls(path).size(); }
-    // Waits for the answer and the result's short delay.
-    void settle() {
-        mApp.runUntil([&] { return dialog() != nullptr; });
-    }
-
-    std::unique_ptr<menutest::FakeMenuManager> mManager;
 };
 
 TEST_F(ShopPagesTest, TheTopPagesRowsOpenTheThreeOffers) {
@@ -124,9 +82,9 @@ TEST_P(ShopOfferLimitTest, LimitsAreCheckedOnTheDeviceAndPurchasesUpdateThePage)
         : c.page == 39 ? static_cast<ShopOfferContents*>(open<ShopExpandBoxContents>())
                        : static_cast<ShopOfferContents*>(open<ShopExpandFriendContents>());
     page->onTapAction();
-    settle();
+    waitForDialog();
     EXPECT_EQ(dialogMessage(), c.message);
-    EXPECT_EQ(calls(c.path), c.sent ? 1u : 0u);
+    EXPECT_EQ(callsTo(c.path), c.sent ? 1u : 0u);
     if (c.sent) {
         EXPECT_FALSE(mManager->blocked);
         EXPECT_EQ(mManager->tapBlocks, 1);
@@ -164,7 +122,7 @@ TEST_F(ShopPagesTest, TheServerDecidesTheStonesAndItsRefusalIsShown) {
     auto* page = open<ShopExpandBoxContents>();
     EXPECT_EQ(stateLine(page), "現在 60 枠（最大 100 枠）");
     page->onTapExpand();
-    settle();
+    waitForDialog();
     EXPECT_EQ(dialogMessage(), "ゼルバク石が足りません。");
     EXPECT_FALSE(mManager->blocked);
     EXPECT_EQ(stateLine(page), "現在 60 枠（最大 100 枠）");
@@ -179,7 +137,7 @@ TEST_F(ShopPagesTest, OfflineNothingIsSentAndMaintenanceLeadsToDataSync) {
     page->onTapExpand();
     mApp.advance(0.3);
     EXPECT_NE(dialog(), nullptr);
-    EXPECT_EQ(calls("stone/friends"), 0u);
+    EXPECT_EQ(callsTo("stone/friends"), 0u);
     EXPECT_FALSE(mManager->blocked);
     pressOK();
 

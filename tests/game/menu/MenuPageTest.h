@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "keltra/ui/MessageDialog.h"
+#include "tests/game/api/EndpointTestSupport.h"
+#include "tests/game/menu/MenuTestSupport.h"
+
+namespace menutest {
+
+// Menu pages against the local server: a plain running scene with a FakeMenuManager on it, and the
+// shared message dialog read and answered as a player would.
+class MenuPageTest : public endpoint_test::EndpointTest {
+protected:
+    void SetUp() override {
+        EndpointTest::SetUp();
+        engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        mApp.step();
+        mManager = std::make_unique<FakeMenuManager>();
+    }
+    void TearDown() override {
+        mManager.reset();
+        EndpointTest::TearDown();
+    }
+
+    // Shows a new page of class Page (made with `args`) as the manager's first page.
+    template <class Page, class... Args>
+    Page* open(Args&&... args) {
+        Page* page = Page::create(std::forward<Args>(args)...);
+        if (page) mManager->show(page);
+        return page;
+    }
+
+    Keltra::MessageDialog* dialog() const {
+        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* d = dynamic_cast<Keltra::MessageDialog*>(child)) return d;
+        return nullptr;
+    }
+    // The title and message of the open dialog, joined by " | ".
+    std::string dialogText() const {
+        Keltra::MessageDialog* d = dialog();
+        return d ? d->getTitleLabel()->getString() + " | " + d->getMessageLabel()->getString()
+                 : std::string("(none)");
+    }
+    std::string dialogMessage() const {
+        Keltra::MessageDialog* d = dialog();
+        return d ? d->getMessageLabel()->getString() : std::string("(none)");
+    }
+    // Lets the dialog finish showing, then taps its OK and lets it close.
+    void pressOK() {
+        mApp.advance(0.3);
+        Keltra::MessageDialog* d = dialog();
+        ASSERT_NE(d, nullptr);
+        mApp.tap(engine::testing::TestApp::centerOf(d->getButton()));
+        mApp.advance(0.5);
+    }
+    // Runs until a dialog is up (an answer arrived and was shown).
+    bool waitForDialog() {
+        return mApp.runUntil([&] { return dialog() != nullptr; });
+    }
+    std::size_t callsTo(const std::string& path) const { return mServer->api().receivedCalls(path).size(); }
+
+    std::unique_ptr<FakeMenuManager> mManager;
+};
+
+}  // namespace menutest
