@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "engine/core/Director.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Files.h"
+#include "game/scenes/menu/widgets/MenuStandIns.h"
 #include "keltra/ui/MessageDialog.h"
 #include "tests/game/api/EndpointTestSupport.h"
 #include "tests/game/menu/MenuTestSupport.h"
@@ -18,6 +23,10 @@ class MenuPageTest : public endpoint_test::EndpointTest {
 protected:
     void SetUp() override {
         EndpointTest::SetUp();
+        // Missing art takes the room the desktop build gives it, so screenshots look as a run does.
+        engine::SpriteFrameCache::getInstance().loadPlaceholderSizes(FENWARO_SOURCE_DIR
+                                                                     "/res/placeholder_sizes.txt");
+        Fenwaro::Scenes::Menu::registerMenuWidgetStandIns();
         engine::Director::getInstance()->runWithScene(engine::Scene::create());
         mApp.step();
         mManager = std::make_unique<FakeMenuManager>();
@@ -61,6 +70,16 @@ protected:
     // Runs until a dialog is up (an answer arrived and was shown).
     bool waitForDialog() {
         return mApp.runUntil([&] { return dialog() != nullptr; });
+    }
+    // Saves the screen as `name`.png where a person can look at it (FENWARO_SCREENSHOT_DIR, else the
+    // test's writable folder).
+    void screenshot(const std::string& name) {
+        const char* dir = std::getenv("FENWARO_SCREENSHOT_DIR");
+        const char* writable = std::getenv("FENWARO_WRITABLE_DIR");
+        const std::string folder = dir ? dir : writable ? writable : ::testing::TempDir();
+        engine::Files::getInstance().createDirectories(folder);
+        ASSERT_TRUE(mApp.screenshot(folder + "/" + name + ".png"));
+        std::cout << "screenshot " << folder << "/" << name << ".png\n";
     }
     std::size_t callsTo(const std::string& path) const { return mServer->api().receivedCalls(path).size(); }
 

@@ -5,8 +5,8 @@
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/api/ZelvakAPIResponse.h"
 #include "game/data/sound_names/SoundNames.h"
@@ -42,8 +42,6 @@ void ShopOfferContents::initOffer(const ShopOffer& offer) {
     mLayout = engine::Layer::create();
     mLayout->setTag(kLayoutTag);
     mLayout->setContentSize({720, 1280});
-    // The page's own origin is the page area's top centre's x at y 0.
-    mLayout->setPosition(-360, 0);
     addChild(mLayout.get());
 
     auto* panel = engine::Scale9Sprite::createWithSpriteFrameName("pane_common_009.png");

@@ -11,14 +11,11 @@
 namespace Fenwaro::Scenes::Menu {
 
 void ShopTopContents::initContents() {
+    // A page's own points are the screen's, so the table sits where its mixin puts it.
     TouchClearTableView* table =
         createTableView({"体力回復", "ゼルバクボックス拡張", "友だち最大数拡張"}, CellColor::Color1);
-    // The table is laid out in screen points from the page area's left edge.
-    table->setPositionX(table->getPositionX() - getContentSize().width / 2);
     addChild(table);
-    Keltra::ScrollBar* bar = createScrollBar(table);
-    bar->setPositionX(bar->getPositionX() - getContentSize().width / 2);
-    addChild(bar);
+    addChild(createScrollBar(table));
 }
 
 void ShopTopContents::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {

@@ -149,4 +149,14 @@ TEST_F(ShopPagesTest, OfflineNothingIsSentAndMaintenanceLeadsToDataSync) {
         [&] { return openingtest::screenOf<Fenwaro::Scenes::Opening::DataSyncScene>(mApp) != nullptr; }));
 }
 
+TEST_F(ShopPagesTest, Screenshots) {
+    playerWith("max_zelvak_box = 60");
+    open<ShopTopContents>();
+    mApp.advance(0.5);
+    screenshot("shop_top");
+    mManager->requestChangeContents(ShopExpandBoxContents::create(), Direction::Forward, false);
+    mApp.advance(0.5);
+    screenshot("shop_expand_box");
+}
+
 }  // namespace
