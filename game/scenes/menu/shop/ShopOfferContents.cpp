@@ -1,21 +1,15 @@
 #include "game/scenes/menu/shop/ShopOfferContents.h"
 
-#include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/api/ZelvakAPIResponse.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/common/DialogHelper.h"
 #include "game/scenes/common/SceneWidgets.h"
 #include "game/scenes/menu/ContentsAreaManagerInterface.h"
-#include "game/scenes/menu/MenuFrameInterface.h"
 #include "game/scenes/menu/shop/ShopTopContents.h"
-#include "keltra/services/PlatformUtils.h"
 #include "keltra/services/SoundManager.h"
 
 namespace Fenwaro::Scenes::Menu {
@@ -115,39 +109,19 @@ void ShopOfferContents::startAPI() {
         showMessageDialog("", mOffer->limitMessage, [self] { self->backToTop(); });
         return;
     }
-    if (Keltra::PlatformUtils::getNetworkState() == Keltra::PlatformUtils::Disconnect) {
-        Keltra::SoundManager::getInstance()->playSE(ResourcesPath::SE::Select);
-        showNetworkDisconnectDialog(nullptr);
-        return;
-    }
-    if (!mOffer->send(this, 0)) {
-        showAPIFailDialog(true, nullptr, nullptr);
-        return;
-    }
-    if (MenuFrameInterface* frame = getMenuFrame()) frame->tapBlockOn();
+    if (!requireNetwork()) return;
+    requestStarted(mOffer->send(this, 0));
 }
 
 void ShopOfferContents::onAPIRequestSucceeded(int, engine::HttpResponse*) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return;
-    engine::RefPtr<ShopOfferContents> self(this);
-    scene->runAction(
-        engine::Sequence::create({engine::DelayTime::create(kResultDelay), engine::CallFunc::create([self] {
-                                      if (MenuFrameInterface* frame = self->getMenuFrame()) {
-                                          frame->tapBlockOff();
-                                          frame->reloadUserData();
-                                      }
-                                      self->refreshView();
-                                      showMessageDialog("", self->mOffer->successMessage, nullptr);
-                                  })}));
+    finishRequest([this] {
+        refreshView();
+        showMessageDialog("", mOffer->successMessage, nullptr);
+    });
 }
 
 void ShopOfferContents::onAPIRequestFailed(int, engine::HttpResponse* response) {
-    if (API::isMaintenance(response) || API::isVersionUp(response)) {
-        if (replaceDataSyncScene()) return;
-    }
-    if (MenuFrameInterface* frame = getMenuFrame()) frame->tapBlockOff();
-    showAPIFailDialog(true, response, nullptr);
+    failRequest(response);
 }
 
 }  // namespace Fenwaro::Scenes::Menu

@@ -34,7 +34,6 @@ public:
     static constexpr int kStateLineTag = 4;
     static constexpr int kActionButtonTag = 5;
     static constexpr int kNoButtonTag = 6;
-    static constexpr float kResultDelay = 0.05f;
 
     void onFinishEnterAnimation() override {}
     void destructContents() override {}
