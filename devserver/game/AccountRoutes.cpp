@@ -11,7 +11,8 @@ namespace devserver {
 
 namespace {
 
-constexpr std::size_t kMaxName = 30;
+// The game allows 13 characters; in UTF-8 that is up to 52 bytes.
+constexpr std::size_t kMaxName = 13 * 4;
 constexpr std::size_t kMaxIntroduce = 120;
 constexpr std::size_t kMaxUuid = 64;
 constexpr std::int64_t kMigrationCodeSeconds = 7 * 86400;

@@ -82,10 +82,11 @@ public:
                             float duration, float step, bool entering,
                             const std::vector<engine::Node*>& extraNodes = {});
 
+    // Offline: the "Select" sound and the network-lost dialog, false.
+    static bool requireNetwork();
+
 protected:
-    // The steps pages share around one server call. Offline: the "Select" sound and the network-lost
-    // dialog, false.
-    bool requireNetwork();
+    // The steps pages share around one server call.
     // After asking an endpoint: accepted blocks the menu's taps until the answer; refused shows the
     // request-failure dialog at once. Returns `accepted`.
     bool requestStarted(bool accepted);
