@@ -10,6 +10,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 #include "game/scenes/menu/widgets/MenuStandIns.h"
 #include "keltra/ui/MessageDialog.h"
 #include "tests/game/api/EndpointTestSupport.h"
@@ -80,6 +82,17 @@ protected:
         engine::Files::getInstance().createDirectories(folder);
         ASSERT_TRUE(mApp.screenshot(folder + "/" + name + ".png"));
         std::cout << "screenshot " << folder << "/" << name << ".png\n";
+    }
+    // Touches row `row` of a table page, building the row as scrolling to it would when it is not shown.
+    template <class Page>
+    static void touchRow(Page* page, long row) {
+        ASSERT_NE(page, nullptr);
+        engine::TableView* table = page->getTableView();
+        engine::TableViewCell* cell = table->cellAtIndex(row);
+        if (!cell) cell = page->tableCellAtIndex(table, row);
+        ASSERT_NE(cell, nullptr);
+        cell->setIdx(row);
+        page->tableCellTouched(table, cell);
     }
     std::size_t callsTo(const std::string& path) const { return mServer->api().receivedCalls(path).size(); }
 

@@ -40,16 +40,10 @@ protected:
             engine::host::kGetNetworkState,
             [online](const engine::HostArgs&) -> engine::HostResult { return online ? 2 : 0; });
     }
-    // Touches row `row` of the current table page.
+    // Touches row `row` of the current page, a table page of class Page.
     template <class Page>
     void touchRow(long row) {
-        auto* page = mManager->currentAs<Page>();
-        ASSERT_NE(page, nullptr);
-        engine::TableView* table = page->getTableView();
-        engine::TableViewCell* cell = table->cellAtIndex(row);
-        if (!cell) cell = page->tableCellAtIndex(table, row);
-        cell->setIdx(row);
-        page->tableCellTouched(table, cell);
+        MenuPageTest::touchRow(mManager->currentAs<Page>(), row);
     }
     std::size_t effects(const std::string& name) const {
         std::size_t n = 0;
