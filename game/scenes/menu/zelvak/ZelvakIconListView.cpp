@@ -129,20 +129,18 @@ std::vector<engine::RefPtr<ZelvakIcon>> ZelvakIconListView::getAllIcons() const 
 
 void ZelvakIconListView::onIconTapped(ZelvakIcon* icon) {
     if (mDragged || !mListener) return;
-    auto* owned = dynamic_cast<UserZelvakIcon*>(icon);
     if (icon->getIconType() == ZelvakIcon::Type::Remove)
-        mListener->onZelvakIconRemoveTapped(owned);
+        mListener->onZelvakIconRemoveTapped(icon);
     else
-        mListener->onZelvakIconTapped(owned);
+        mListener->onZelvakIconTapped(icon);
 }
 
 void ZelvakIconListView::onIconLongTapped(ZelvakIcon* icon) {
     if (mDragged || !mListener) return;
-    auto* owned = dynamic_cast<UserZelvakIcon*>(icon);
     if (icon->getIconType() == ZelvakIcon::Type::Remove)
-        mListener->onZelvakIconRemoveTapped(owned);
+        mListener->onZelvakIconRemoveTapped(icon);
     else
-        mListener->onZelvakIconLongTapped(owned);
+        mListener->onZelvakIconLongTapped(icon);
 }
 
 bool ZelvakIconListView::onTouchBegan(engine::Touch* touch, engine::Event* event) {

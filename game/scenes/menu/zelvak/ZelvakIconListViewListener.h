@@ -3,20 +3,21 @@
 #include "engine/ui/ScrollView.h"
 
 namespace Fenwaro::Scenes {
-class UserZelvakIcon;
+class ZelvakIcon;
 }
 
 namespace Fenwaro::Scenes::Menu {
 
 // What a page listing creatures hears from its grid: every scroll (it is the grid's scroll delegate too),
-// and taps and long taps on the icons. Every operation does nothing unless overridden.
+// and taps and long taps on the icons (owned-creature icons, or species icons in the encyclopedia). Every
+// operation does nothing unless overridden.
 class ZelvakIconListViewListener : public engine::ScrollViewDelegate {
 public:
     void scrollViewDidScroll(engine::ScrollView*) override {}
     void scrollViewDidZoom(engine::ScrollView*) override {}
-    virtual void onZelvakIconTapped(UserZelvakIcon*) {}
-    virtual void onZelvakIconLongTapped(UserZelvakIcon*) {}
-    virtual void onZelvakIconRemoveTapped(UserZelvakIcon*) {}
+    virtual void onZelvakIconTapped(ZelvakIcon*) {}
+    virtual void onZelvakIconLongTapped(ZelvakIcon*) {}
+    virtual void onZelvakIconRemoveTapped(ZelvakIcon*) {}
 };
 
 }  // namespace Fenwaro::Scenes::Menu

@@ -27,11 +27,13 @@ using Grid = ZelvakIconListView;
 struct Taps : ZelvakIconListViewListener {
     std::vector<int> tapped, longTapped;
     int removes = 0;
-    void onZelvakIconTapped(UserZelvakIcon* icon) override { tapped.push_back(icon->getUserZelvakId()); }
-    void onZelvakIconLongTapped(UserZelvakIcon* icon) override {
-        longTapped.push_back(icon->getUserZelvakId());
+    void onZelvakIconTapped(ZelvakIcon* icon) override {
+        tapped.push_back(static_cast<UserZelvakIcon*>(icon)->getUserZelvakId());
     }
-    void onZelvakIconRemoveTapped(UserZelvakIcon*) override { ++removes; }
+    void onZelvakIconLongTapped(ZelvakIcon* icon) override {
+        longTapped.push_back(static_cast<UserZelvakIcon*>(icon)->getUserZelvakId());
+    }
+    void onZelvakIconRemoveTapped(ZelvakIcon*) override { ++removes; }
 };
 
 class ZelvakGridTest : public menutest::MenuPageTest {
