@@ -20,6 +20,7 @@
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/HandOverPlaceholderScene.h"
 #include "game/scenes/status/StatusScene.h"
+#include "keltra/ui/MessageDialog.h"
 #include "keltra/ui/TransitionSupport.h"
 #include "tests/game/gacha/GachaTestSupport.h"
 
@@ -87,14 +88,19 @@ TEST_F(GachaSceneTest, ThePullFollowsTheFingerAndReleasesOnlyPastTheThreshold) {
         float stretch;
         bool pastThreshold;
         bool pullSound;
+        bool cancelled = false;
     };
     const Case cases[] = {
-        {150, 450, 1050.0f / 900, false, true}, {180, 420, 1.2f, false, true},  // exactly 1.2 is not past it
-        {181, 419, 1081.0f / 900, true, true},  {200, 400, 1100.0f / 900, true, true},
-        {-100, 600, 1, false, false},  // upwards: nothing moves, nothing sounds
+        {150, 450, 1050.0f / 900, false, true},
+        {180, 420, 1.2f, false, true},  // exactly 1.2 is not past it
+        {181, 419, 1081.0f / 900, true, true},
+        {200, 400, 1100.0f / 900, true, true},
+        {-100, 600, 1, false, false},                 // upwards: nothing moves, nothing sounds
+        {200, 400, 1100.0f / 900, true, true, true},  // a cancelled touch lets go as well
+        {150, 450, 1050.0f / 900, false, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("pulled " + std::to_string(c.down));
+        SCOPED_TRACE("pulled " + std::to_string(c.down) + (c.cancelled ? " and cancelled" : ""));
         GachaScene* scene = start({105});
         ASSERT_NE(scene, nullptr);
         engine::Node* ball = scene->getFireBall();
@@ -108,7 +114,10 @@ TEST_F(GachaSceneTest, ThePullFollowsTheFingerAndReleasesOnlyPastTheThreshold) {
         EXPECT_EQ(app.audio().callsNamed("playEffect").size(), c.pullSound ? 1u : 0u) << "started once";
         EXPECT_EQ(effects("se42_gacha_pull.ogg loop=1"), c.pullSound ? 1 : 0);
 
-        app.touchEnded({kBall.x, kBall.y - c.down});
+        if (c.cancelled)
+            app.touchCancelled({kBall.x, kBall.y - c.down});
+        else
+            app.touchEnded({kBall.x, kBall.y - c.down});
         EXPECT_FALSE(app.audio().callsNamed("stopAllEffects").empty());
         EXPECT_EQ(scene->getState(), c.pastThreshold ? GachaScene::Released : GachaScene::Idle);
         EXPECT_EQ(effects("se43_gacha_fly"), c.pastThreshold ? 1 : 0);
@@ -378,6 +387,25 @@ TEST_F(GachaSceneTest, ARefusedStatusPushResumesTheGridAndAClosedGuardOnlyDelays
     EXPECT_EQ(gacha(), scene);
     Keltra::TransitionSupport::getInstance() = true;
     EXPECT_TRUE(stepUntil([&] { return atMenu(); }, 0.1));
+    EXPECT_EQ(HandOver::lastMenuEntrance(), 2);
+}
+
+TEST_F(GachaSceneTest, AMenuThatCannotBeMadeIsOfferedAgainWithoutTheBusyIndicator) {
+    HandOver::setMenuFactory([](int) -> engine::Scene* { return nullptr; });
+    GachaScene* scene = start({101, 102});
+    ASSERT_NE(scene, nullptr);
+    pull(200);
+    ASSERT_TRUE(stepUntil([&] { return !childrenOf<Keltra::MessageDialog>(app.scene()).empty(); }, 15));
+    EXPECT_FALSE(engine::desktopHostRecord().indicatorVisible);
+    EXPECT_EQ(engine::desktopHostRecord().indicatorShows, 1);
+    EXPECT_EQ(gacha(), scene);
+
+    app.advance(0.5);
+    HandOver::setMenuFactory(nullptr);
+    app.tap(engine::testing::TestApp::centerOf(
+        childrenOf<Keltra::MessageDialog>(app.scene()).front()->getButton()));
+    ASSERT_TRUE(stepUntil([&] { return atMenu(); }, 1));
+    EXPECT_EQ(engine::desktopHostRecord().indicatorShows, 2) << "shown again for the retry";
     EXPECT_EQ(HandOver::lastMenuEntrance(), 2);
 }
 
