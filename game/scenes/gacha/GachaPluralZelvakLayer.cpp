@@ -130,9 +130,10 @@ void GachaPluralZelvakLayer::runActionShowBlackCover(int userZelvakId) {
             engine::Node* content = getContentLayer();
             content->setVisible(false);
             Keltra::pauseRecursively(content);
-            GetZelvakLayer* card = GetZelvakLayer::create(userZelvakId, false, nullptr);
-            card->setPosition({kDesign.width / 2, kDesign.height / 2});
-            addChild(card, 0, kCardTag);
+            if (GetZelvakLayer* card = GetZelvakLayer::create(userZelvakId, false, nullptr)) {
+                card->setPosition({kDesign.width / 2, kDesign.height / 2});
+                addChild(card, 0, kCardTag);
+            }
         }),
         engine::FadeTo::create(kCoverSeconds, 0),
         engine::DelayTime::create(kStatusDelay),

@@ -1,7 +1,6 @@
 #include "game/scenes/gacha/GachaScene.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -76,15 +75,6 @@ struct MenuHandOver {
 engine::Scene* GachaScene::createScene(const std::vector<int>& results, const std::vector<int>& discoveries) {
     registerGachaStandIns();
     return CreateFuncWithLayoutTemplate::createScene<GachaScene, GachaSceneLoader>(results, discoveries);
-}
-
-engine::Node* GachaScene::nodeAt(const std::string& path) const {
-    const engine::Node* node = this;
-    std::istringstream parts(path);
-    std::string part;
-    while (node && std::getline(parts, part, '/'))
-        node = node->getChildByTag(std::stoi(part));
-    return node == this ? nullptr : const_cast<engine::Node*>(node);
 }
 
 bool GachaScene::initSceneWithArgs(const std::vector<int>& results, const std::vector<int>& discoveries) {
@@ -324,6 +314,10 @@ void GachaScene::showResult() {
         result = GetZelvakLayer::create(mResults.front(), true, this);
     else
         result = GachaPluralZelvakLayer::create(mResults, mDiscoveries, this);
+    if (!result) {
+        transitionToMenuScene();
+        return;
+    }
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     result->setPosition({visible.width / 2, visible.height / 2});
     addChild(result);

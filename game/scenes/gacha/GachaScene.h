@@ -90,8 +90,6 @@ public:
     // The ball in the drag layer: the one pulled, then the one thrown.
     engine::Node* getFireBall() const { return mFireBall.get(); }
     VortexLayer* getVortex() const { return mVortex.get(); }
-    // A layout node at a tag path below the scene ("2/1/3"), or null.
-    engine::Node* nodeAt(const std::string& path) const;
 
 private:
     void runActionArrowInit();

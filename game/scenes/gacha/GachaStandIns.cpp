@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/GeneratedFrame.h"
+#include "game/scenes/quest/effects/EffectArt.h"
 
 namespace Fenwaro::Scenes::Gacha {
 
@@ -201,23 +202,6 @@ void thunder() {
 }
 
 void rewards() {
-    const struct {
-        const char* name;
-        Rgb c;
-    } talismans[] = {{"item_ohuda_normal.png", {0.95f, 0.93f, 0.85f}},
-                     {"item_ohuda_bronze.png", {0.8f, 0.5f, 0.25f}},
-                     {"item_ohuda_silver.png", {0.8f, 0.82f, 0.88f}},
-                     {"item_ohuda_gold.png", {1.0f, 0.82f, 0.25f}}};
-    for (const auto& t : talismans) {
-        const Rgb c = t.c;
-        addGeneratedFrame(t.name, 40, 84, [c](float u, float v) {
-            const bool border = std::abs(u) > 0.78f || std::abs(v) > 0.88f;
-            const bool glyph = std::abs(u) < 0.12f && std::abs(v) < 0.6f;
-            if (glyph) return Rgba{0.7f, 0.1f, 0.1f, 1};
-            const float k = border ? 0.7f : 1.0f;
-            return with({c.r * k, c.g * k, c.b * k}, 1);
-        });
-    }
     // The banners of the reveal card: gold stars for the rarer, rainbow gems for the rarest.
     const Rgb stars[] = {{1.0f, 0.78f, 0.25f}, {1.0f, 0.86f, 0.35f}, {1.0f, 0.7f, 0.2f}};
     for (int i = 0; i < 3; ++i) {
@@ -263,6 +247,8 @@ void registerGachaStandIns() {
     pullArt();
     thunder();
     rewards();
+    // The talismans are the battle's drops.
+    Quest::addEffectArt();
 }
 
 }  // namespace Fenwaro::Scenes::Gacha

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/master/ZelvakDataManager.h"
+#include "game/scenes/quest/effects/Effector.h"
 
 namespace Fenwaro::Scenes::Gacha {
 
@@ -34,28 +35,14 @@ bool OfudaLayer::initWithCompletion(std::function<void()> completion) {
     return true;
 }
 
-const char* OfudaLayer::frameForRarity(int rarity) {
-    switch (rarity) {
-        case 1:
-        case 2:
-            return "item_ohuda_normal.png";
-        case 3:
-            return "item_ohuda_bronze.png";
-        case 4:
-            return "item_ohuda_silver.png";
-        default:
-            return "item_ohuda_gold.png";
-    }
-}
-
 void OfudaLayer::run(const std::vector<int>& zelvakIds) {
     const float x = engine::Director::getInstance()->getVisibleSize().width / 2;
     const auto* zelvaks = Data::Local::ZelvakDataManager::getInstance();
     std::vector<engine::Node*> ofudas;
     for (int id : zelvakIds) {
         const Data::ZelvakBaseInfo* info = zelvaks->getZelvakBaseInfo(id);
-        engine::Sprite* ofuda =
-            engine::Sprite::createWithSpriteFrameName(frameForRarity(info ? info->getRarity() : 0));
+        engine::Sprite* ofuda = engine::Sprite::createWithSpriteFrameName(
+            Quest::Effector::ofudaFrameForRarity(info ? info->getRarity() : 0));
         if (!ofuda) continue;
         ofuda->setPosition({x, kStartY});
         ofuda->setColor(engine::Color3B::black());

@@ -20,9 +20,6 @@ public:
     // Starts the talismans of the given master ids. With no ids the completion runs at once.
     void run(const std::vector<int>& zelvakIds);
 
-    // The talisman frame of a rarity.
-    static const char* frameForRarity(int rarity);
-
     OfudaLayer() = default;
 
 private:

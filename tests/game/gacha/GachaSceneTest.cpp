@@ -188,7 +188,7 @@ TEST_F(GachaSceneTest, TheSkyTremblesOnlyWhilePulledPastTheThreshold) {
     for (int frame = 0; frame < 30; ++frame) {
         app.step();
         for (int i = 0; i < 4; ++i) {
-            const engine::Vec2 at = scene->nodeAt(paths[i])->getPosition();
+            const engine::Vec2 at = gachatest::nodeAt(scene, paths[i])->getPosition();
             EXPECT_LE(std::abs(at.x - rest[i].x), 10) << paths[i];
             EXPECT_LE(at.y, rest[i].y) << paths[i];
             EXPECT_GE(at.y, rest[i].y - 10) << paths[i];
@@ -200,8 +200,8 @@ TEST_F(GachaSceneTest, TheSkyTremblesOnlyWhilePulledPastTheThreshold) {
     app.touchMoved({kBall.x, kBall.y - 100});
     app.step(2);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(scene->nodeAt(paths[i])->getPositionX(), rest[i].x) << paths[i];
-        EXPECT_FLOAT_EQ(scene->nodeAt(paths[i])->getPositionY(), rest[i].y) << paths[i];
+        EXPECT_FLOAT_EQ(gachatest::nodeAt(scene, paths[i])->getPositionX(), rest[i].x) << paths[i];
+        EXPECT_FLOAT_EQ(gachatest::nodeAt(scene, paths[i])->getPositionY(), rest[i].y) << paths[i];
     }
 }
 
@@ -226,7 +226,7 @@ TEST_F(GachaSceneTest, ASingleDrawPlaysThroughTheShrineToTheCardTheStatusScreenA
         app.advance(zoomIn - 0.05);
         EXPECT_EQ(effects("se49_gacha_thunder"), 0);
         EXPECT_TRUE(childrenOf<ThunderLayer>(scene).empty());
-        engine::Node* roof = scene->nodeAt("2/1/2");
+        engine::Node* roof = gachatest::nodeAt(scene, "2/1/2");
         EXPECT_EQ(roof->getColor(), engine::Color3B::black()) << "the shrine stands in silhouette";
         app.advance(0.1);
         EXPECT_EQ(effects("se49_gacha_thunder"), 1);

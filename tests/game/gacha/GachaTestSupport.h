@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@
 #include "game/scenes/gacha/GachaStandIns.h"
 #include "game/scenes/status/StatusStandIns.h"
 #include "keltra/services/FileUtils.h"
+#include "tests/game/opening/OpeningTestSupport.h"
 
 namespace gachatest {
 
@@ -82,24 +84,12 @@ struct Fixture : ::testing::Test {
     void TearDown() override { engine::setRandomDeviceSource(nullptr); }
 
     // Runs `scene` (replacing the running one, if any) and lets it finish entering.
-    void run(engine::Scene* scene) {
-        ASSERT_NE(scene, nullptr);
-        auto* director = engine::Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
-        app.step();
-    }
+    void run(engine::Scene* scene) { openingtest::startScene(app, scene); }
 
     // The screen layer of the running scene (of the incoming one during a transition), as T.
     template <class T>
     T* screen() const {
-        engine::Scene* scene = app.scene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* t = dynamic_cast<T*>(child)) return t;
-        return nullptr;
+        return openingtest::screenOf<T>(app);
     }
 
     // Sound effects played so far whose file name contains `name`.
@@ -120,6 +110,18 @@ struct Fixture : ::testing::Test {
         return condition();
     }
 };
+
+// The node at a tag path below `root` ("2/1/3"), or null.
+inline engine::Node* nodeAt(const engine::Node* root, const std::string& path) {
+    const engine::Node* node = root;
+    std::size_t from = 0;
+    while (node && from <= path.size()) {
+        const std::size_t to = std::min(path.find('/', from), path.size());
+        node = node->getChildByTag(std::stoi(path.substr(from, to - from)));
+        from = to + 1;
+    }
+    return const_cast<engine::Node*>(node);
+}
 
 // Children of `node` of class T.
 template <class T>
