@@ -10,6 +10,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/scenes/common/OfudaToZelvakIconLayer.h"
+#include "game/scenes/common/Platform.h"
 #include "game/scenes/common/ZelvakIcon.h"
 #include "game/scenes/gacha/GachaPluralZelvakLayer.h"
 #include "game/scenes/gacha/GachaScene.h"
@@ -124,6 +125,9 @@ TEST_F(GachaSceneTest, ThePullFollowsTheFingerAndReleasesOnlyPastTheThreshold) {
         app.advance(GachaScene::kSpringBackSeconds + VortexLayer::kFadeSeconds + 0.05);
         EXPECT_EQ(scene->getVortex()->getState(), VortexLayer::Idle);
         EXPECT_FLOAT_EQ(scene->getDragLayer()->getPositionY(), 600);
+        // The trees and lanterns go when the ball is thrown.
+        for (const char* part : {"0/1/1", "0/1/4", "0/2/1", "0/2/4"})
+            EXPECT_EQ(gachatest::nodeAt(scene, part)->getOpacity(), c.pastThreshold ? 0 : 255) << part;
         if (c.pastThreshold) {
             EXPECT_FALSE(scene->getArrow()->isVisible());
             ASSERT_NE(scene->getFireBall(), ball) << "a new ball is thrown";
@@ -236,9 +240,21 @@ TEST_F(GachaSceneTest, ASingleDrawPlaysThroughTheShrineToTheCardTheStatusScreenA
         app.advance(0.2);
         EXPECT_EQ(roof->getColor(), engine::Color3B::white()) << "lit by the thunder";
 
+        const char* shaken[] = {"2/2", "2/3", "2/1/1", "2/1/2", "2/1/3", "2/1/4"};
+        std::vector<engine::Vec2> rest;
+        for (const char* part : shaken)
+            rest.push_back(gachatest::nodeAt(scene, part)->getPosition());
         app.advance(0.9);  // past the hit
         EXPECT_GE(effects("se44_gacha_break_door"), 1);
         EXPECT_FALSE(childrenOf<engine::ParticleSystem>(scene).empty()) << "the smoke";
+        int off = 0;
+        for (std::size_t i = 0; i < std::size(shaken); ++i) {
+            const engine::Vec2 at = gachatest::nodeAt(scene, shaken[i])->getPosition();
+            EXPECT_LE(std::abs(at.x - rest[i].x), 5) << shaken[i];
+            EXPECT_LE(std::abs(at.y - rest[i].y), 5) << shaken[i];
+            off += at != rest[i];
+        }
+        EXPECT_GT(off, 0) << "the shrine shakes";
         app.advance(shrine - 1.2 - 0.05);
         EXPECT_EQ(effects("se44_gacha_break_door"), c.breaks);
         EXPECT_EQ(effects("se47_gacha_show_ofuda"), 0);
@@ -290,6 +306,9 @@ TEST_F(GachaSceneTest, TenDrawsShowTwoRowsAndANewSpeciesStopsTheGridForItsCardAn
     ASSERT_TRUE(stepUntil([&] { return grid() != nullptr; }, 12));
     EXPECT_EQ(card(), nullptr);
     GachaPluralZelvakLayer* layer = grid();
+    ASSERT_EQ(layer->getIcons().size(), 10u);
+    EXPECT_EQ(layer->getIcons()[9]->getPosition(), engine::Vec2(610, 515 - 30))
+        << "rises from 30 points lower";
     app.advance(0.03 * 9 + 0.2 + 0.05);
     ASSERT_EQ(layer->getIcons().size(), 10u);
     for (int i = 0; i < 10; ++i) {
@@ -407,6 +426,13 @@ TEST_F(GachaSceneTest, AMenuThatCannotBeMadeIsOfferedAgainWithoutTheBusyIndicato
     ASSERT_TRUE(stepUntil([&] { return atMenu(); }, 1));
     EXPECT_EQ(engine::desktopHostRecord().indicatorShows, 2) << "shown again for the retry";
     EXPECT_EQ(HandOver::lastMenuEntrance(), 2);
+}
+
+TEST_F(GachaSceneTest, TheBusyIndicatorOfTheDrawRequestGoesWhenTheSceneEnters) {
+    Fenwaro::Platform::showIndicator();
+    ASSERT_TRUE(engine::desktopHostRecord().indicatorVisible);
+    ASSERT_NE(start({105}), nullptr);
+    EXPECT_FALSE(engine::desktopHostRecord().indicatorVisible);
 }
 
 TEST_F(GachaSceneTest, TappingTheCardAgainAndAgainLeavesOnce) {
