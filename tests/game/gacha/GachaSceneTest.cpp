@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/platform/DesktopHost.h"
+#include "engine/render/Image.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/scenes/common/OfudaToZelvakIconLayer.h"
@@ -454,12 +457,43 @@ TEST_F(GachaSceneTest, TappingTheCardAgainAndAgainLeavesOnce) {
     EXPECT_EQ(HandOver::lastMenuEntrance(), 2);
 }
 
+// The pictures side by side at a third of their size, five to a row, in the order taken.
+bool saveContactSheet(const std::vector<std::string>& paths, const std::string& sheetPath) {
+    constexpr int kScale = 3, kColumns = 5;
+    std::vector<engine::Image> images;
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto image = engine::Image::decode(bytes.data(), bytes.size());
+        if (!image) return false;
+        images.push_back(std::move(*image));
+    }
+    if (images.empty()) return false;
+    const int cellWidth = images.front().width / kScale, cellHeight = images.front().height / kScale;
+    const int rows = (static_cast<int>(images.size()) + kColumns - 1) / kColumns;
+    const int width = cellWidth * kColumns, height = cellHeight * rows;
+    std::vector<std::uint8_t> sheet(static_cast<std::size_t>(width) * height * 4, 0);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const engine::Image& image = images[i];
+        const int left = static_cast<int>(i % kColumns) * cellWidth,
+                  top = static_cast<int>(i / kColumns) * cellHeight;
+        for (int y = 0; y < cellHeight && y * kScale < image.height; ++y)
+            for (int x = 0; x < cellWidth && x * kScale < image.width; ++x)
+                for (int c = 0; c < 4; ++c)
+                    sheet[(static_cast<std::size_t>(top + y) * width + left + x) * 4 + c] =
+                        image.rgba[(static_cast<std::size_t>(y * kScale) * image.width + x * kScale) * 4 + c];
+    }
+    return engine::Image::savePng(sheetPath, width, height, sheet.data());
+}
+
 // Frames for a person to look at: the pull, the thunder, the talismans, a card and a ten-draw grid.
 TEST_F(GachaSceneTest, Screenshots) {
     const char* env = std::getenv("FENWARO_SCREENSHOT_DIR");
     const std::string folder = env ? env : ::testing::TempDir();
+    std::vector<std::string> shots;
     const auto shot = [&](const std::string& name) {
-        EXPECT_TRUE(app.screenshot(folder + "/gacha_" + name + ".png")) << name;
+        shots.push_back(folder + "/gacha_" + name + ".png");
+        EXPECT_TRUE(app.screenshot(shots.back())) << name;
     };
 
     GachaScene* scene = start({105}, {}, true);
@@ -497,7 +531,8 @@ TEST_F(GachaSceneTest, Screenshots) {
     shot("rare_grid_talismans");
     app.advance(0.7 * 11);
     shot("rare_grid_creatures");
-    std::cout << "screenshots in " << folder << "\n";
+    EXPECT_TRUE(saveContactSheet(shots, folder + "/gacha_sheet.png"));
+    std::cout << "screenshots in " << folder << " (all of them in gacha_sheet.png)\n";
 }
 
 }  // namespace
