@@ -25,6 +25,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"menu-widgets", makeMenuWidgetsDemo},
     {"enemies", makeEnemiesDemo},
     {"status", makeStatusDemo},
+    {"battle-widgets", makeBattleWidgetsDemo},
 };
 // clang-format on
 }  // namespace
