@@ -46,6 +46,8 @@ constexpr int kSingleDamage = 450;
 constexpr int kAllDamage = 260;
 constexpr int kEnemyStrike = 310;
 constexpr int kHelperUserId = 900;
+constexpr engine::Vec2 kCoinCounter{430, 1230};
+constexpr engine::Vec2 kTalismanCounter{590, 1230};
 
 Value owned(int userZelvakId, int zelvakId, int level) {
     return ValueMap{{"user_zelvak_id", userZelvakId},
@@ -157,8 +159,8 @@ void BattleWidgetsScene::buildInfoBar() {
     mCoinLabel = Q::QuestNumericLabel::create(0);
     mTalismanLabel = Q::QuestNumericLabel::create(0);
     if (!mCoinIcon || !mTalismanIcon || !mCoinLabel || !mTalismanLabel) return;
-    mCoinIcon->setPosition(430, 1230);
-    mTalismanIcon->setPosition(590, 1230);
+    mCoinIcon->setPosition(kCoinCounter);
+    mTalismanIcon->setPosition(kTalismanCounter);
     mTalismanIcon->setScale(0.5f);
     mCoinLabel->setPosition(500, 1230);
     mTalismanLabel->setPosition(650, 1230);
@@ -325,36 +327,38 @@ void BattleWidgetsScene::kill(int enemy) {
         addChild(reward.node.get(), 6);
         reward.node->runAction(reward.action.get());
     }
-    // Even enemies drop coins, odd ones a talisman; each flies to its counter.
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(reward.seconds), engine::CallFunc::create([this, enemy, at] {
-             if (enemy % 2 == 0) {
-                 Q::MoneyDrop drop =
-                     Effector::createAcquireDropMoneyActionSprite(at, worldCentre(mCoinIcon.get()), [this] {
-                         mCoins += 100;
-                         mCoinLabel->setValueWithAnimation(static_cast<float>(mCoins), 0.3f, true);
-                     });
-                 for (std::size_t i = 0; i < drop.nodes.size(); ++i) {
-                     if (!drop.nodes[i]) continue;
-                     addChild(drop.nodes[i].get(), 6);
-                     drop.nodes[i]->runAction(drop.actions[i].get());
-                 }
-             } else {
-                 Q::TalismanDrop drop = Effector::createAcquireDropOfudaActionSprite(
-                     1 + mWave % 5, at, worldCentre(mTalismanIcon.get()), [this] {
-                         ++mTalismans;
-                         mTalismanLabel->setValue(static_cast<float>(mTalismans));
-                     });
-                 if (drop.grid) {
-                     addChild(drop.grid.get(), 6);
-                     drop.sprite->runAction(drop.action.get());
-                 }
-             }
-         })}));
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(reward.seconds),
+                                  engine::CallFunc::create([this, enemy, at] { dropReward(enemy, at); })}));
     if (allDead() && !mWaveQueued) {
         mWaveQueued = true;
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(4.0f), engine::CallFunc::create([this] { newWave(); })}));
+    }
+}
+
+void BattleWidgetsScene::dropReward(int enemy, engine::Vec2 from) {
+    // Even enemies drop coins, odd ones a talisman; each flies to its counter.
+    if (enemy % 2 == 0) {
+        Q::MoneyDrop drop = Effector::createAcquireDropMoneyActionSprite(from, kCoinCounter, [this] {
+            mCoins += 100;
+            if (mCoinLabel) mCoinLabel->setValueWithAnimation(static_cast<float>(mCoins), 0.3f, true);
+        });
+        for (std::size_t i = 0; i < drop.nodes.size(); ++i) {
+            if (!drop.nodes[i]) continue;
+            addChild(drop.nodes[i].get(), 6);
+            drop.nodes[i]->runAction(drop.actions[i].get());
+        }
+        return;
+    }
+    Q::TalismanDrop drop =
+        Effector::createAcquireDropOfudaActionSprite(1 + mWave % 5, from, kTalismanCounter, [this] {
+            ++mTalismans;
+            if (mTalismanLabel) mTalismanLabel->setValue(static_cast<float>(mTalismans));
+        });
+    if (drop.grid && drop.sprite) {
+        addChild(drop.grid.get(), 6);
+        drop.sprite->runAction(drop.action.get());
     }
 }
 

@@ -80,6 +80,7 @@ private:
     void addControls();
     void hit(int enemy, int damage);
     void kill(int enemy);
+    void dropReward(int enemy, engine::Vec2 from);
     int targetFor() const;
     // The first slot whose creature has that element.
     int slotOfElement(int element) const;
