@@ -191,12 +191,23 @@ TEST_F(BattleWidgetsDemoTest, ScreenshotsOfTheWidgetsAndEachElementsAttacks) {
     slot(4)->runDamageAnimation(2.0f);
     auto* blanks = Q::PartyLayer::createWithPartyZelvakIDs({-1, -1, -1, -1, -1, -1});
     ASSERT_NE(blanks, nullptr);
-    blanks->setPosition(360, 490);
+    blanks->setPosition(360, 480);
     scene->addChild(blanks, 4);
-    auto* caption =
-        engine::Label::createWithTTF("blank slots and the helper", "fonts/mplus-1c-heavy.ttf", 22);
-    caption->setPosition(360, 580);
-    scene->addChild(caption, 4);
+    // Captions in place of the demo's own texts: what each slot and enemy shows.
+    for (engine::Node* child : scene->getChildren())
+        if (dynamic_cast<engine::Label*>(child)) child->setVisible(false);
+    auto caption = [&](const std::string& text, engine::Vec2 at) {
+        auto* label = engine::Label::createWithTTF(text, "fonts/mplus-1c-heavy.ttf", 18);
+        label->setPosition(at);
+        scene->addChild(label, 4);
+    };
+    const char* states[] = {"ready", "2 turns", "blink", "attack up", "hit", "helper"};
+    for (int i = 0; i < 6; ++i)
+        caption(states[i], {120.0f * static_cast<float>(i) + 60, 338});
+    caption("blank slots and the helper", {360, 572});
+    caption("defence down 2, HP 300", {145, 640});
+    caption("poison 3, target", {360, 640});
+    caption("defence down, poison 1", {575, 640});
     app.advance(0.35);
     EXPECT_TRUE(slot(0)->getReadyPane()->isVisible());
     EXPECT_TRUE(scene->getHPGauge()->getRecoveryLabel()->isVisible());
