@@ -41,7 +41,6 @@ using Fenwaro::Data::Local::QuestResumeAction;
 using Fenwaro::Scenes::Quest::World;
 
 constexpr int kKills = 150;
-constexpr int kLongestKillDelayMicroseconds = 30000;
 // Each stage of a quest lasts a little, as it does on a phone, so that every mix of files is met.
 constexpr auto kStagePause = std::chrono::microseconds(300);
 
@@ -106,8 +105,9 @@ protected:
         std::this_thread::sleep_for(kStagePause);
     }
 
-    // A child playing quests, won and given up in turn, until it is killed. It says when it has begun.
-    static pid_t startChild() {
+    // A child playing quests, won and given up in turn: `rounds` of them, or until it is killed. It
+    // says when it has begun.
+    static pid_t startChild(int rounds) {
         int ready[2];
         if (::pipe(ready) != 0) return -1;
         const pid_t pid = ::fork();
@@ -115,9 +115,9 @@ protected:
             ::close(ready[0]);
             const char go = 1;
             if (::write(ready[1], &go, 1) != 1) ::_exit(4);
-            for (int round = 0; round < 100000; ++round)
+            for (int round = 0; round < rounds; ++round)
                 playQuest(round % 2 == 0);
-            ::_exit(5);  // never killed: the parent waited too long
+            ::_exit(0);
         }
         ::close(ready[1]);
         char go = 0;
@@ -156,15 +156,27 @@ TEST_F(KilledBattleTest, FilesDecodeWholeAndDataSyncResumesOrClearsThem) {
     const std::string quest = pack(questAnswer());
     const std::set<std::string> known = {"qd.dat", "qhld.dat", "pd.dat"};
     std::mt19937 random(20261227);
+    // How long two quests take on this machine and build, so that the kills fall all over them.
+    const auto calibrationStart = std::chrono::steady_clock::now();
+    const pid_t calibration = startChild(2);
+    ASSERT_GT(calibration, 0);
+    int calibrationStatus = 0;
+    ASSERT_EQ(::waitpid(calibration, &calibrationStatus, 0), calibration);
+    ASSERT_TRUE(WIFEXITED(calibrationStatus) && WEXITSTATUS(calibrationStatus) == 0)
+        << "a quest does not play through";
+    const auto twoQuests = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - calibrationStart)
+                               .count();
+    ASSERT_TRUE(Fenwaro::Data::Local::removeAllInterruptionData());
     std::map<QuestResumeAction, int> outcomes;
     std::map<int, int> flags;
 
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        const pid_t child = startChild();
+        const pid_t child = startChild(1000000);
         ASSERT_GT(child, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(
-            std::uniform_int_distribution<int>(0, kLongestKillDelayMicroseconds)(random)));
+            std::uniform_int_distribution<long>(0, static_cast<long>(twoQuests))(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
