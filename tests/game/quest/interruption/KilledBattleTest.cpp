@@ -1,7 +1,7 @@
-// A battle killed at random moments: a child process plays scripted quests over and over (the
-// endpoints' bodies saved, World's progress saved at set-up, start and end, the files removed when the
-// result is answered) and is killed with SIGKILL at a random moment. At each next start the files that
-// are there decode whole, and data sync resumes the battle, opens its result or clears them all.
+// A battle killed at random moments: a child process plays a scripted quest (the endpoints' bodies
+// saved, World's progress saved at set-up, start and end, the files removed when the result is
+// answered) and is killed with SIGKILL at a random moment of it, many times. At each next start the files
+// that are there decode whole, and data sync resumes the battle, opens its result or clears them all.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -105,9 +106,8 @@ protected:
         std::this_thread::sleep_for(kStagePause);
     }
 
-    // A child playing quests, won and given up in turn: `rounds` of them, or until it is killed. It
-    // says when it has begun.
-    static pid_t startChild(int rounds) {
+    // A child playing one quest, won or given up. It says when it has begun.
+    static pid_t startChild(bool win) {
         int ready[2];
         if (::pipe(ready) != 0) return -1;
         const pid_t pid = ::fork();
@@ -115,8 +115,7 @@ protected:
             ::close(ready[0]);
             const char go = 1;
             if (::write(ready[1], &go, 1) != 1) ::_exit(4);
-            for (int round = 0; round < rounds; ++round)
-                playQuest(round % 2 == 0);
+            playQuest(win);
             ::_exit(0);
         }
         ::close(ready[1]);
@@ -124,6 +123,19 @@ protected:
         const bool started = pid > 0 && ::read(ready[0], &go, 1) == 1;
         ::close(ready[0]);
         return started ? pid : -1;
+    }
+
+    // The microseconds a quest takes to play through on this machine and build.
+    static long questLength(bool win) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = startChild(win);
+        int status = 0;
+        if (child <= 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
+            return -1;
+        return static_cast<long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                .count());
     }
 
     static bool readDecrypted(const char* path, std::vector<std::uint8_t>& bytes) {
@@ -156,31 +168,24 @@ TEST_F(KilledBattleTest, FilesDecodeWholeAndDataSyncResumesOrClearsThem) {
     const std::string quest = pack(questAnswer());
     const std::set<std::string> known = {"qd.dat", "qhld.dat", "pd.dat"};
     std::mt19937 random(20261227);
-    // How long two quests take on this machine and build, so that the kills fall all over them.
-    const auto calibrationStart = std::chrono::steady_clock::now();
-    const pid_t calibration = startChild(2);
-    ASSERT_GT(calibration, 0);
-    int calibrationStatus = 0;
-    ASSERT_EQ(::waitpid(calibration, &calibrationStatus, 0), calibration);
-    ASSERT_TRUE(WIFEXITED(calibrationStatus) && WEXITSTATUS(calibrationStatus) == 0)
-        << "a quest does not play through";
-    const auto twoQuests = std::chrono::duration_cast<std::chrono::microseconds>(
-                               std::chrono::steady_clock::now() - calibrationStart)
-                               .count();
+    // The kills fall all over a quest, however fast this machine and build play it.
+    const long longest = std::max(questLength(true), questLength(false));
+    ASSERT_GT(longest, 0) << "a quest does not play through";
     ASSERT_TRUE(Fenwaro::Data::Local::removeAllInterruptionData());
     std::map<QuestResumeAction, int> outcomes;
     std::map<int, int> flags;
 
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        const pid_t child = startChild(1000000);
+        const pid_t child = startChild(kill % 2 == 0);
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(
-            std::uniform_int_distribution<long>(0, static_cast<long>(twoQuests))(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<long>(0, longest)(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+        // Killed, or through before the kill came.
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
 
         // The next start: a fresh process over the same directory, with the master data and the
         // player's creatures loaded before data sync looks at the files.
