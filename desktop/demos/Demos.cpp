@@ -26,6 +26,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"enemies", makeEnemiesDemo},
     {"status", makeStatusDemo},
     {"gacha", makeGachaDemo},
+    {"battle-widgets", makeBattleWidgetsDemo},
 };
 // clang-format on
 }  // namespace
