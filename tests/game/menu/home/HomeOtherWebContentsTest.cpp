@@ -9,7 +9,7 @@
 #include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/menu/home/HomeOtherWebContents.h"
 #include "game/scenes/menu/home/HomeTopContents.h"
-#include "tests/game/menu/home/HomePageTest.h"
+#include "tests/game/menu/MenuPageTest.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using Fenwaro::Scenes::Menu::ContentsChangeDirection;
 using Fenwaro::Scenes::Menu::HomeOtherWebContents;
 using Type = HomeOtherWebContents::ContentsType;
 
-class HomeOtherWebContentsTest : public hometest::HomePageTest {
+class HomeOtherWebContentsTest : public menutest::MenuPageTest {
 protected:
     // Opens the page as the menu does from the home top: it slides in, then is told it has entered.
     HomeOtherWebContents* open(Type type) {

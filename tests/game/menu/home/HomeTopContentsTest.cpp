@@ -12,7 +12,7 @@
 #include "game/scenes/menu/home/HomeTopContents.h"
 #include "game/scenes/menu/widgets/TableViewNormalCell.h"
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
-#include "tests/game/menu/home/HomePageTest.h"
+#include "tests/game/menu/MenuPageTest.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using Fenwaro::Scenes::Menu::HomeOtherWebContents;
 using Fenwaro::Scenes::Menu::HomeTopContents;
 using Fenwaro::Scenes::Menu::TableViewNormalCell;
 
-class HomeTopContentsTest : public hometest::HomePageTest {
+class HomeTopContentsTest : public menutest::MenuPageTest {
 protected:
     HomeTopContents* open(int userId) {
         loginAs(userId);

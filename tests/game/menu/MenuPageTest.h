@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,14 +13,17 @@
 #include "engine/ui/TableView.h"
 #include "game/scenes/common/IconStandIns.h"
 #include "game/scenes/menu/widgets/MenuStandIns.h"
+#include "keltra/ui/MessageDialog.h"
+#include "keltra/ui/YesNoDialog.h"
 #include "tests/game/api/EndpointTestSupport.h"
 #include "tests/game/menu/MenuTestSupport.h"
 
-namespace hometest {
+namespace menutest {
 
-// A home page test: the local server with its seeded players, a running scene with the fake menu
-// around the page, the menu's stand-in frames, and the maker's web pages on the same server.
-class HomePageTest : public endpoint_test::EndpointTest {
+// A menu page test: the local server with its seeded players (and the maker's web pages), a running
+// scene with the fake menu around the page, the menu's stand-in frames, and reading and answering the
+// game's dialogs.
+class MenuPageTest : public endpoint_test::EndpointTest {
 protected:
     void SetUp() override {
         EndpointTest::SetUp();
@@ -52,6 +56,32 @@ protected:
         mApp.tap(p);
         mApp.step();
     }
+    // The front-most open dialog of type D anywhere under the running scene, or null.
+    template <class D>
+    static D* findDialog() {
+        D* found = nullptr;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            for (engine::Node* child : node->getChildren()) {
+                if (auto* d = dynamic_cast<D*>(child); d && d->isVisible()) found = d;
+                walk(child);
+            }
+        };
+        walk(engine::Director::getInstance()->getRunningScene());
+        return found;
+    }
+    // The title and message of the open message dialog, joined by " | ", or "(none)".
+    static std::string messageText() {
+        auto* d = findDialog<Keltra::MessageDialog>();
+        return d ? d->getTitleLabel()->getString() + " | " + d->getMessageLabel()->getString() : "(none)";
+    }
+    // Lets the open message dialog finish showing, then taps its OK and lets it close.
+    void pressOK() {
+        mApp.advance(0.3);
+        auto* d = findDialog<Keltra::MessageDialog>();
+        ASSERT_NE(d, nullptr);
+        mApp.tap(engine::testing::TestApp::centerOf(d->getButton()));
+        mApp.advance(0.5);
+    }
     static std::string screenshotFolder() {
         const char* dir = std::getenv("FENWARO_SCREENSHOT_DIR");
         return dir ? dir : ::testing::TempDir();
@@ -60,4 +90,4 @@ protected:
     std::unique_ptr<menutest::FakeMenuManager> mManager;
 };
 
-}  // namespace hometest
+}  // namespace menutest
