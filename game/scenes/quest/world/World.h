@@ -30,7 +30,8 @@ class WorldController;
 // over) and, inside a battle, the turn machine BattleSequence. A plain object owned by the battle
 // scene and ticked from its frame update; it never draws but calls the view, waiting for the longest
 // returned duration before its next step. Steps are chained by view callbacks and scheduler delays.
-// The battle's numbers live in the quest progress manager.
+// It hears the board, the party panel and the enemy row through their listener interfaces. The
+// battle's numbers live in the quest progress manager.
 class World : public PuzzleLayerListener,
               public PartyLayerListener,
               public EnemyLayerListener,

@@ -206,5 +206,23 @@ TEST_F(WorldTurnTest, ExtraAttackLeaderStrikesAfterTheOthersWithItsOwnAttack) {
                                                         }));
 }
 
+// A talisman of a creature the master data does not know flies as the plain one and still counts.
+TEST_F(WorldTurnTest, UnknownCreaturesTalismanIsThePlainOne) {
+    engine::ValueMap answer = questAnswer();
+    auto& battles = answer.at("data").asValueMap().at("battles").asValueVector();
+    battles.front().asValueMap().at("enemies").asValueVector().front().asValueMap()["drop_zelvak_id"] = 999;
+    startQuest(answer);
+    killWave();
+    erase({}, 0);
+    run(5);
+    EXPECT_EQ(logFrom(0, "runAcquireDrop"), (Strings{
+                                                "2.8167 2/10 runAcquireDropOfudaAnimation 0 rarity 1",
+                                                "2.8167 2/10 runAcquireDropMoneyAnimation 1",
+                                            }));
+    EXPECT_EQ(progress().mOfudaZelvakIds, std::vector<int>{999});
+    EXPECT_EQ(progress().mCurGetOfudaCount, 1);
+    EXPECT_EQ(progress().mCurGetCoinCount, 11 + 11 + 40);
+}
+
 }  // namespace
 }  // namespace world_test
