@@ -282,10 +282,13 @@ void GachaFriendContents::refreshAllView() {
     part(kShortTag)->setVisible(mDrawCount == 0);
     label(kLine3Tag)->setString(many ? format("%d連続：%dポイント", mDrawCount, mDrawCount * kPointsPerDraw)
                                      : "");
-    if (many)
-        static_cast<engine::ControlButton*>(part(kManyTag))
-            ->setTitleLabelForState(Widgets::createLabel(format("%d連続", mDrawCount), 30),
-                                    engine::ControlState::Normal);
+    if (many) {
+        // A new label of its own, and the title it shows.
+        auto* button = static_cast<engine::ControlButton*>(part(kManyTag));
+        const std::string title = format("%d連続", mDrawCount);
+        button->setTitleLabelForState(Widgets::createLabel(title, 30), engine::ControlState::Normal);
+        button->setTitleForState(title, engine::ControlState::Normal);
+    }
 }
 
 void GachaFriendContents::onTapOnce() {
