@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Fenwaro::Scenes::Quest {
+
+// Drawn stand-ins for the battle layout's own pictures (the name scroll, the clear badge, the two
+// defeat wisps, the info bar, the board frame, the panels and the help button), registered unless
+// real art of those names is loaded.
+void registerQuestSceneStandIns();
+
+}  // namespace Fenwaro::Scenes::Quest
