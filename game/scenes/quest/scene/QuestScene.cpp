@@ -22,6 +22,7 @@
 #include "game/scenes/common/Platform.h"
 #include "game/scenes/common/ZelvakPictures.h"
 #include "game/scenes/opening/HandOver.h"
+#include "game/scenes/quest/effects/EffectArt.h"
 #include "game/scenes/quest/effects/Effector.h"
 #include "game/scenes/quest/enemy/Enemy.h"
 #include "game/scenes/quest/enemy/EnemyLayer.h"
@@ -29,6 +30,7 @@
 #include "game/scenes/quest/help/HelpDialogLayer.h"
 #include "game/scenes/quest/party/PartyLayer.h"
 #include "game/scenes/quest/puzzle/PuzzleLayer.h"
+#include "game/scenes/quest/puzzle/PuzzleStandIns.h"
 #include "game/scenes/quest/scene/BattleCounterLabel.h"
 #include "game/scenes/quest/scene/LayoutInfo.h"
 #include "game/scenes/quest/scene/QuestSceneStandIns.h"
@@ -184,7 +186,8 @@ bool QuestScene::initSceneWithArgs(bool scripted) {
          {"texture/common.plist", "texture/invalid_anti_alias.plist", "texture/quest_scene.plist"})
         frames.addSpriteFramesWithFile(atlas);
     loadAllZelvakIconAtlas();
-    registerQuestSceneStandIns();
+    registerPuzzleStandIns();
+    addEffectArt();
     addQuestFontArt();
 
     mMapCount = 10;
@@ -300,7 +303,10 @@ bool QuestScene::initEnemyLayer() {
     EnemyLayer* enemies = EnemyLayer::create(area->getContentSize());
     Target* target = Target::create();
     if (!enemies || !target) return false;
-    enemies->setPosition(ui->convertToNodeSpace(area->convertToWorldSpace({0, 0})));
+    // The row is placed by its centre, over the middle of the area.
+    const engine::Size size = area->getContentSize();
+    enemies->setPosition(
+        ui->convertToNodeSpace(area->convertToWorldSpace({size.width / 2, size.height / 2})));
     enemies->setListener(this);
     ui->addChild(enemies, 2);
     ui->addChild(target, 3);

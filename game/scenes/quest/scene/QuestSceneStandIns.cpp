@@ -41,7 +41,18 @@ Rgba wisp(float u, float v, Rgba tint) {
 
 }  // namespace
 
+void addPlayerHPGaugeArt() {
+    for (const char* bar : {"gauge_puzzle_myHP_01.png", "gauge_puzzle_myHP_02.png"}) {
+        const bool front = bar[19] == '1';
+        engine::addGeneratedFrame(bar, 200, 20, [front](float, float v) {
+            const float g = 0.75f + 0.25f * v;
+            return front ? Rgba{0.3f * g, 0.95f * g, 0.45f * g, 1} : Rgba{0.95f * g, 0.3f * g, 0.25f * g, 1};
+        });
+    }
+}
+
 void registerQuestSceneStandIns() {
+    addPlayerHPGaugeArt();
     // The name scroll: parchment between two wooden rods.
     engine::addGeneratedFrame("quest_makimono.png", 620, 200, [](float u, float v) -> Rgba {
         const float rod = std::fabs(u) > 0.95f ? 1.0f : 0.0f;

@@ -7,4 +7,7 @@ namespace Fenwaro::Scenes::Quest {
 // real art of those names is loaded.
 void registerQuestSceneStandIns();
 
+// The party HP gauge's two bars (front green, back red), unless packaged.
+void addPlayerHPGaugeArt();
+
 }  // namespace Fenwaro::Scenes::Quest

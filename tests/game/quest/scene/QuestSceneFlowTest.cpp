@@ -24,7 +24,6 @@ namespace Layout = Fenwaro::Scenes::Quest::LayoutInfo;
 using Fenwaro::Scenes::Opening::HandOver;
 using Fenwaro::Scenes::Opening::HandOverPlaceholderScene;
 using Fenwaro::Scenes::Quest::BattleSequence;
-using Fenwaro::Scenes::Quest::BossBattleTransitionAnimation;
 using Fenwaro::Scenes::Quest::HelpDialogLayer;
 
 class QuestSceneFlowTest : public QuestSceneTest {
@@ -38,38 +37,6 @@ protected:
     std::string labelText(engine::Node* node) const {
         auto* label = dynamic_cast<engine::Label*>(node);
         return label ? label->getString() : "<no label>";
-    }
-    BossBattleTransitionAnimation* bossIntro() const {
-        for (engine::Node* child : mScene->getChildren())
-            if (auto* intro = dynamic_cast<BossBattleTransitionAnimation*>(child)) return intro;
-        return nullptr;
-    }
-    // Plays the first two waves, each with one drag, and stops when the boss intro begins.
-    void playToBossIntro() {
-        ASSERT_NE(open(), nullptr);
-        ASSERT_TRUE(untilPlayerMove());
-        for (int wave = 0; wave < 2; ++wave) {
-            ASSERT_NO_FATAL_FAILURE(clearWave());
-            ASSERT_TRUE(runFor(20, [&] { return progress().mCurBattle == wave + 1; })) << "wave " << wave;
-            if (wave == 0) {
-                ASSERT_TRUE(untilPlayerMove());
-            }
-        }
-        ASSERT_TRUE(runFor(5, [&] { return bossIntro() != nullptr; }));
-    }
-    // Loses the current turn: the party at 1 HP, every enemy striking now.
-    void loseTurn() {
-        progress().mCurPlayerHP = 1;
-        for (auto* enemy : progress().getEnemyZelvakInfoList()) {
-            enemy->setCurrentHP(999999);
-            enemy->setAttackCountdown(1);
-        }
-        ASSERT_NO_FATAL_FAILURE(dealFiveOfLeader());
-        dragFive();
-    }
-    Keltra::YesNoDialog* waitForQuestion(double seconds = 20) {
-        runFor(seconds, [&] { return dialog<Keltra::YesNoDialog>() != nullptr; });
-        return dialog<Keltra::YesNoDialog>();
     }
     bool onMenu() {
         return runFor(2, [&] { return openingtest::screenOf<HandOverPlaceholderScene>(mApp) != nullptr; });

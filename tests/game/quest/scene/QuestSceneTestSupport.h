@@ -17,6 +17,7 @@
 #include "game/scenes/opening/HandOverPlaceholderScene.h"
 #include "game/scenes/quest/puzzle/PuzzleLayer.h"
 #include "game/scenes/quest/scene/QuestScene.h"
+#include "game/scenes/quest/stage/BossBattleTransitionAnimation.h"
 #include "game/scenes/quest/status/QuestAllyZelvakStatus.h"
 #include "game/scenes/quest/status/QuestEnemyZelvakStatus.h"
 #include "game/scenes/quest/world/World.h"
@@ -29,6 +30,7 @@
 namespace questscene_test {
 
 using Fenwaro::Data::Local::QuestProgressDataManager;
+using Fenwaro::Scenes::Quest::BossBattleTransitionAnimation;
 using Fenwaro::Scenes::Quest::Element;
 using Fenwaro::Scenes::Quest::QuestScene;
 using Fenwaro::Scenes::Quest::World;
@@ -140,6 +142,38 @@ protected:
         dragFive();
     }
 
+    BossBattleTransitionAnimation* bossIntro() const {
+        for (engine::Node* child : mScene->getChildren())
+            if (auto* intro = dynamic_cast<BossBattleTransitionAnimation*>(child)) return intro;
+        return nullptr;
+    }
+    // Plays the first two waves, each with one drag, and stops when the boss intro begins.
+    void playToBossIntro() {
+        ASSERT_NE(open(), nullptr);
+        ASSERT_TRUE(untilPlayerMove());
+        for (int wave = 0; wave < 2; ++wave) {
+            ASSERT_NO_FATAL_FAILURE(clearWave());
+            ASSERT_TRUE(runFor(20, [&] { return progress().mCurBattle == wave + 1; })) << "wave " << wave;
+            if (wave == 0) {
+                ASSERT_TRUE(untilPlayerMove());
+            }
+        }
+        ASSERT_TRUE(runFor(5, [&] { return bossIntro() != nullptr; }));
+    }
+    // Loses the current turn: the party at 1 HP, every enemy striking now.
+    void loseTurn() {
+        progress().mCurPlayerHP = 1;
+        for (auto* enemy : progress().getEnemyZelvakInfoList()) {
+            enemy->setCurrentHP(999999);
+            enemy->setAttackCountdown(1);
+        }
+        ASSERT_NO_FATAL_FAILURE(dealFiveOfLeader());
+        dragFive();
+    }
+    Keltra::YesNoDialog* waitForQuestion(double seconds = 20) {
+        runFor(seconds, [&] { return dialog<Keltra::YesNoDialog>() != nullptr; });
+        return dialog<Keltra::YesNoDialog>();
+    }
     template <class T>
     T* dialog() const {
         if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
