@@ -107,40 +107,6 @@ bool EndpointContinueRequester::requestQuestContinue(API::ZelvakAPIRequestListen
     return API::QuestContinue::getInstance()->request(listener, tag);
 }
 
-void BoardReportRelay::onPuzzleFinished() {
-    mWorld.onPuzzleFinished();
-}
-void BoardReportRelay::onPuzzleRefillFinished() {
-    mWorld.onPuzzleRefillFinished();
-}
-void BoardReportRelay::onPuzzleClogging() {
-    mWorld.onPuzzleClogging();
-}
-void BoardReportRelay::onPuzzleSwipeBegan() {
-    mWorld.onPuzzleSwipeBegan();
-}
-void BoardReportRelay::onPuzzleSwipeFinished(bool cancelled, int chainLength) {
-    mWorld.onPuzzleSwipeFinished(cancelled, chainLength);
-}
-void BoardReportRelay::onPuzzleSwipeTimeOut() {
-    mWorld.onPuzzleSwipeTimeOut();
-}
-void BoardReportRelay::onPuzzleEvalBegan() {
-    mWorld.onPuzzleEvalBegan();
-}
-void BoardReportRelay::onPuzzleEvalDropChain(Element element, int count, const Drop* drop) {
-    mWorld.onPuzzleEvalDropChain(element, count, drop);
-}
-void BoardReportRelay::onPuzzleEvalFinished(int comboCount) {
-    mWorld.onPuzzleEvalFinished(comboCount);
-    mBoard.setDropToCenterAfterFinishedSwipe();
-    mBoard.fillDrops();
-    mBoard.darken(true);
-}
-void BoardReportRelay::onPuzzleEvalRecoveryDrop(const Drop* drop) {
-    mWorld.onPuzzleEvalRecoveryDrop(drop);
-}
-
 // --- Creation ------------------------------------------------------------------------------------
 
 QuestScene::QuestScene() = default;
@@ -153,7 +119,8 @@ QuestScene::~QuestScene() {
     // A continue request still in flight must not answer a World that is gone.
     if (mWorld) API::forgetZelvakAPIRequestListener(mWorld.get());
     if (mPuzzle) mPuzzle->setListener(nullptr);
-    mBoardReports.reset();
+    if (mParty) mParty->setListener(nullptr);
+    if (mEnemies) mEnemies->setListener(nullptr);
     mWorld.reset();
     mOverlays.reset();
 }
@@ -276,7 +243,6 @@ bool QuestScene::initPartyLayer() {
     if (!party) return false;
     const engine::Vec2 bottom = area->convertToWorldSpace({area->getContentSize().width / 2, 0});
     party->setPosition(ui->convertToNodeSpace({bottom.x, bottom.y + kPartyLift}));
-    party->setListener(this);
     ui->addChild(party, 4);
     mParty = party;
     return true;
@@ -307,7 +273,6 @@ bool QuestScene::initEnemyLayer() {
     const engine::Size size = area->getContentSize();
     enemies->setPosition(
         ui->convertToNodeSpace(area->convertToWorldSpace({size.width / 2, size.height / 2})));
-    enemies->setListener(this);
     ui->addChild(enemies, 2);
     ui->addChild(target, 3);
     mEnemies = enemies;
@@ -391,10 +356,10 @@ bool QuestScene::initAnimationParts() {
 bool QuestScene::initWorld() {
     mWorld = std::make_unique<World>(*this, mPuzzle.get(), mScheduler, mContinues);
     if (!mWorld->init()) return false;
-    if (mPuzzle) {
-        mBoardReports = std::make_unique<BoardReportRelay>(*mWorld, *mPuzzle);
-        mPuzzle->setListener(mBoardReports.get());
-    }
+    // World hears the board, the party and the enemies itself.
+    if (mPuzzle) mPuzzle->setListener(mWorld.get());
+    if (mParty) mParty->setListener(mWorld.get());
+    if (mEnemies) mEnemies->setListener(mWorld.get());
     return true;
 }
 
@@ -706,6 +671,10 @@ void QuestScene::resumeBackgroundMusic() {
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
 }
 
+void QuestScene::playSoundEffect(const char* path) {
+    if (path) playSE(path);
+}
+
 // --- Dialogs -------------------------------------------------------------------------------------
 
 void QuestScene::showDialogClosed() {
@@ -809,22 +778,6 @@ void QuestScene::resumeBattle() {
 
 void QuestScene::giveUpBattle() {
     if (mWorld) mWorld->giveup();
-}
-
-// --- Party and enemy reports ---------------------------------------------------------------------
-
-void QuestScene::onPartyIconTapped(int /*slot*/) {}
-
-void QuestScene::onPartyIconLongTapped(int slot) {
-    if (mWorld) mWorld->onPartyIconLongTapped(slot);
-}
-
-void QuestScene::onPartyIconTouchEnded(int slot) {
-    if (mWorld) mWorld->onPartyIconTouchEnded(slot);
-}
-
-void QuestScene::onEnemyTapped(int enemyIndex) {
-    if (mWorld) mWorld->onEnemyTapped(enemyIndex);
 }
 
 }  // namespace Fenwaro::Scenes::Quest

@@ -10,10 +10,7 @@
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/LayoutOwner.h"
 #include "engine/layout/NodeLoader.h"
-#include "game/scenes/quest/enemy/EnemyLayerListener.h"
 #include "game/scenes/quest/help/BattleOverlays.h"
-#include "game/scenes/quest/party/PartyLayerListener.h"
-#include "game/scenes/quest/puzzle/PuzzleLayerListener.h"
 #include "game/scenes/quest/stage/BossBattleTransitionAnimationListener.h"
 #include "game/scenes/quest/world/BattleScheduler.h"
 #include "game/scenes/quest/world/BattleView.h"
@@ -55,27 +52,6 @@ public:
     bool requestQuestContinue(API::ZelvakAPIRequestListener* listener, int tag) override;
 };
 
-// Passes the board's reports on to World and, once a turn's runs are erased, settles the beads and
-// refills the board, which World does not do itself.
-class BoardReportRelay final : public PuzzleLayerListener {
-public:
-    BoardReportRelay(World& world, PuzzleLayer& board) : mWorld(world), mBoard(board) {}
-    void onPuzzleFinished() override;
-    void onPuzzleRefillFinished() override;
-    void onPuzzleClogging() override;
-    void onPuzzleSwipeBegan() override;
-    void onPuzzleSwipeFinished(bool cancelled, int chainLength) override;
-    void onPuzzleSwipeTimeOut() override;
-    void onPuzzleEvalBegan() override;
-    void onPuzzleEvalDropChain(Element element, int count, const Drop* drop) override;
-    void onPuzzleEvalFinished(int comboCount) override;
-    void onPuzzleEvalRecoveryDrop(const Drop* drop) override;
-
-private:
-    World& mWorld;
-    PuzzleLayer& mBoard;
-};
-
 // The battle screen, read from its layout file: the info bar, the bead board, the party, the HP gauge,
 // the enemies with the target marker, the stage background, the help menu and skill panel, and the
 // timelines of stage start, battle change, stage clear and game over. It owns the battle controller
@@ -89,8 +65,6 @@ class QuestScene : public Keltra::BaseScene,
                    public engine::layout::SelectorResolver,
                    public engine::layout::NodeLoaderListener,
                    public BattleView,
-                   public PartyLayerListener,
-                   public EnemyLayerListener,
                    public BattleOverlayHost {
 public:
     static constexpr int kMenuEntranceQuestResult = 1;
@@ -187,6 +161,7 @@ public:
     void runGameOverAnimation(Callback finished) override;
     void runHideGameOverAnimation(Callback finished) override;
     void resumeBackgroundMusic() override;
+    void playSoundEffect(const char* path) override;
 
     void showHelpDialog() override;
     void showPuzzleRefleshDialog(Callback closed) override;
@@ -194,18 +169,13 @@ public:
     void showGiveupDialog(bool afterGameOver, Callback giveUp, Callback cancel) override;
     void showRequestFailedDialog(Callback closed) override;
     void showAdviceDialogAndFinishQuest(Callback closed) override;
-    void showSkillDialog(int slot) override;
+    void showSkillDialog(bool ready, bool usable, const std::string& name, const std::string& description,
+                         Callback yes, Callback no) override;
     bool showAllySkillInfo(int slot, bool leaderSkillActive) override;
     void hideAllySkillInfo() override;
     void pauseGameView() override;
     void resumeGameView() override;
     void setPuzzleLayerGlobalZOrder(bool on);
-
-    // Party and enemy reports, passed on to World.
-    void onPartyIconTapped(int slot) override;
-    void onPartyIconLongTapped(int slot) override;
-    void onPartyIconTouchEnded(int slot) override;
-    void onEnemyTapped(int enemyIndex) override;
 
     // The help menu's questions to the battle.
     bool isWaitingForPlayer() const override;
@@ -280,7 +250,6 @@ private:
 
     bool mScripted = false;
     std::unique_ptr<World> mWorld;
-    std::unique_ptr<BoardReportRelay> mBoardReports;
     SceneBattleScheduler mScheduler;
     EndpointContinueRequester mContinues;
 

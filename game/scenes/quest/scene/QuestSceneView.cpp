@@ -25,6 +25,7 @@
 #include "game/scenes/quest/status/QuestAllyZelvakStatus.h"
 #include "game/scenes/quest/status/QuestEnemyZelvakStatus.h"
 #include "game/scenes/quest/widgets/PlayerHPGauge.h"
+#include "game/scenes/quest/world/BattleRules.h"
 #include "keltra/ui/Animation.h"
 
 namespace Fenwaro::Scenes::Quest {
@@ -88,8 +89,7 @@ float QuestScene::impactSeconds(int element, bool allEnemies) {
 }
 
 const char* QuestScene::comboSound(int combo) {
-    if (combo < 1) return nullptr;
-    return SE::Puzzle_Combo[std::min(combo, 10) - 1];
+    return combo < 1 ? nullptr : BattleRules::comboSound(combo);
 }
 
 // --- Places ----------------------------------------------------------------------------------------
@@ -516,11 +516,10 @@ float QuestScene::changePuzzleDropElement(Element from, Element to) {
 
 // --- Skill dialog and panel ------------------------------------------------------------------------
 
-void QuestScene::showSkillDialog(int slot) {
-    const auto* ally = progress().getAllyZelvakInfo(slot);
-    if (!mOverlays || !ally || !ally->getUserRecord()) return;
-    const Data::UserZelvakInfo& record = *ally->getUserRecord();
-    mOverlays->showSkillDialog(false, false, record.getSkillName(), "", {}, {});
+void QuestScene::showSkillDialog(bool ready, bool usable, const std::string& name,
+                                 const std::string& description, Callback yes, Callback no) {
+    if (mOverlays)
+        mOverlays->showSkillDialog(ready, usable, name, description, std::move(yes), std::move(no));
 }
 
 bool QuestScene::showAllySkillInfo(int slot, bool leaderSkillActive) {
