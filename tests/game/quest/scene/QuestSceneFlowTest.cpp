@@ -4,6 +4,7 @@
 
 #include "game/data/dungeon/DungeonDataManager.h"
 #include "game/data/dungeon/DungeonInfo.h"
+#include "game/data/quest/EnemyZelvakInfo.h"
 #include "game/data/quest/InterruptionDataPath.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/common/NumericLabel.h"
@@ -87,6 +88,13 @@ TEST_F(QuestSceneFlowTest, AFiveBeadDragKillsTheWaveShowsDamageCreditsTheRewards
     ASSERT_NE(open(), nullptr);
     ASSERT_TRUE(untilPlayerMove());
     const int coins = progress().mCurGetCoinCount;
+    std::size_t talismans = 0, wallets = 0;
+    for (const auto* enemy : progress().getEnemyZelvakInfoList()) {
+        const auto kind = enemy->getEnemyRecord()->getDropKind();
+        talismans += kind == Fenwaro::Data::EnemyZelvakInfo::DropZelvak;
+        wallets += kind == Fenwaro::Data::EnemyZelvakInfo::DropMoney;
+    }
+    ASSERT_GT(talismans + wallets, 0u) << "the fixture's first wave drops something";
     ASSERT_NO_FATAL_FAILURE(clearWave());
     // The attack lands: the enemies take damage and die.
     ASSERT_TRUE(runFor(10, [&] {
@@ -100,7 +108,11 @@ TEST_F(QuestSceneFlowTest, AFiveBeadDragKillsTheWaveShowsDamageCreditsTheRewards
     EXPECT_TRUE(damageShown);
     ASSERT_TRUE(runFor(10, [&] { return progress().mCurBattle == 1; }));
     EXPECT_GT(progress().mCurGetCoinCount, coins) << "the kills' money is credited";
+    // Each drop flies from its enemy and is credited on arrival, before the next wave's first move.
     ASSERT_TRUE(untilPlayerMove());
+    EXPECT_EQ(effects(SE::Puzzle_EnemyDropItem), talismans + wallets);
+    EXPECT_EQ(progress().mCurGetOfudaCount, static_cast<int>(talismans));
+    EXPECT_EQ(static_cast<int>(mScene->getOfudaCounter()->getTargetValue()), static_cast<int>(talismans));
     EXPECT_EQ(mScene->getBattleCounter()->getText(), "02/03");
     EXPECT_EQ(labelText(Layout::Animation::getMapLabel(mScene.get())), "02/03");
     EXPECT_EQ(mScene->getEnemyLayer()->getEnemyCount(), 1);
