@@ -677,8 +677,19 @@ void QuestScene::playSoundEffect(const char* path) {
 
 // --- Dialogs -------------------------------------------------------------------------------------
 
-void QuestScene::showDialogClosed() {
-    mDialogOpen = false;
+QuestScene::Callback QuestScene::openDialog(Callback next) {
+    mDialogOpen = true;
+    return [this, next = std::move(next)] {
+        mDialogOpen = false;
+        if (next) next();
+    };
+}
+
+void QuestScene::showMessage(const engine::Vec2& position, const std::string& title, const std::string& text,
+                             Callback closed) {
+    const Callback done = openDialog(std::move(closed));
+    // What waits on the dialog goes on even when it cannot be shown.
+    if (!showMessageDialog(position, title, text, done)) later(0, done);
 }
 
 void QuestScene::showContinueDialog() {
@@ -694,56 +705,27 @@ void QuestScene::showContinueDialog(Callback yes, Callback no) {
     std::snprintf(text, sizeof text,
                   "ゼルバク石を１個使用して\nコンティニューしますか？\n所持ゼルバク石： %d個",
                   Data::Server::UserDataManager::getInstance()->getZelvakStones());
-    mDialogOpen = true;
-    const auto close = [this](Callback next) {
-        return [this, next = std::move(next)] {
-            showDialogClosed();
-            if (next) next();
-        };
-    };
-    showYesNoDialog({getContentSize().width / 2, kDialogY}, kContinueTitle, text, close(std::move(yes)),
-                    close(std::move(no)));
+    showYesNoDialog({getContentSize().width / 2, kDialogY}, kContinueTitle, text, openDialog(std::move(yes)),
+                    openDialog(std::move(no)));
 }
 
 void QuestScene::showGiveupDialog(bool /*afterGameOver*/, Callback giveUp, Callback cancel) {
-    mDialogOpen = true;
-    const auto close = [this](Callback next) {
-        return [this, next = std::move(next)] {
-            showDialogClosed();
-            if (next) next();
-        };
-    };
     showYesNoDialog({getContentSize().width / 2, kDialogY}, kGiveUpTitle, kGiveUpText, "あきらめる", "戻る",
-                    close(std::move(giveUp)), close(std::move(cancel)), true, true);
+                    openDialog(std::move(giveUp)), openDialog(std::move(cancel)), true, true);
 }
 
 void QuestScene::showPuzzleRefleshDialog(Callback closed) {
-    mDialogOpen = true;
-    showMessageDialog({getContentSize().width / 2, kDialogY}, "", kReshuffleText,
-                      [this, closed = std::move(closed)] {
-                          showDialogClosed();
-                          if (closed) closed();
-                      });
+    showMessage({getContentSize().width / 2, kDialogY}, "", kReshuffleText, std::move(closed));
 }
 
 void QuestScene::showRequestFailedDialog(Callback closed) {
-    mDialogOpen = true;
-    showMessageDialog({getContentSize().width / 2, kDialogY}, "", kRequestFailedText,
-                      [this, closed = std::move(closed)] {
-                          showDialogClosed();
-                          if (closed) closed();
-                      });
+    showMessage({getContentSize().width / 2, kDialogY}, "", kRequestFailedText, std::move(closed));
 }
 
 void QuestScene::showAdviceDialogAndFinishQuest(Callback closed) {
     const Tip& tip = getTip(Keltra::getRandInt(0, kTipCount - 1));
     const engine::Size size = getContentSize();
-    mDialogOpen = true;
-    showMessageDialog({size.width * 0.5f, size.height * 0.35f}, tip.title, tip.text,
-                      [this, closed = std::move(closed)] {
-                          showDialogClosed();
-                          if (closed) closed();
-                      });
+    showMessage({size.width * 0.5f, size.height * 0.35f}, tip.title, tip.text, std::move(closed));
 }
 
 void QuestScene::showHelpDialog() {

@@ -200,6 +200,7 @@ public:
     ScrollTitleLabel* getStageNameLabel() const;
     bool isScriptedBattle() const { return mScripted; }
     bool isGameViewPaused() const { return mGameViewPaused; }
+    bool isDialogOpen() const { return mDialogOpen; }
     int getMapCount() const { return mMapCount; }
     int getCurrentMap() const { return mCurrentMap; }
     // The opened share of the stage-start scroll, 0 to 1.
@@ -246,7 +247,10 @@ private:
     void applyScrollOpening(float opened);
     void playClearEffects();
     void stepScrollOpening(float dt);
-    void showDialogClosed();
+    // Marks a dialog open; the callback returned marks it closed, then runs `next`.
+    Callback openDialog(Callback next);
+    void showMessage(const engine::Vec2& position, const std::string& title, const std::string& text,
+                     Callback closed);
 
     bool mScripted = false;
     std::unique_ptr<World> mWorld;
