@@ -176,10 +176,6 @@ bool QuestScene::initSceneWithArgs(bool scripted) {
     return true;
 }
 
-engine::Node* QuestScene::at(std::initializer_list<int> path) const {
-    return LayoutInfo::find(this, path);
-}
-
 bool QuestScene::initInfoBar() {
     engine::Node* bar = LayoutInfo::Info::getLayer(this);
     engine::Node* coin = LayoutInfo::Info::getBGCoinPointNode(this);

@@ -231,7 +231,6 @@ private:
     bool initAnimationParts();
     bool initWorld();
 
-    engine::Node* at(std::initializer_list<int> path) const;
     PartyZelvakIcon* icon(int slot) const;
     Enemy* enemy(int index) const;
     // The centre of an enemy in this scene's space; the enemy row's centre for -1 or a missing enemy.
