@@ -1,5 +1,6 @@
 #include "game/scenes/menu/scene/MenuPages.h"
 
+#include "engine/base/ProcessState.h"
 #include "game/scenes/menu/PlaceholderContents.h"
 
 // One line per page class:
@@ -9,6 +10,15 @@
 
 namespace Fenwaro::Scenes::Menu {
 
-void registerMenuPages() {}
+namespace {
+bool gRegistered = false;
+engine::ResetOnTestStart gReset{"Fenwaro::Scenes::Menu::registerMenuPages", [] { gRegistered = false; }};
+}  // namespace
+
+void registerMenuPages() {
+    // Once per process: a maker set afterwards (a test's stand-in page) stays.
+    if (gRegistered) return;
+    gRegistered = true;
+}
 
 }  // namespace Fenwaro::Scenes::Menu
