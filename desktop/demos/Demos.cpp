@@ -25,6 +25,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"menu-widgets", makeMenuWidgetsDemo},
     {"enemies", makeEnemiesDemo},
     {"status", makeStatusDemo},
+    {"menu", makeMenuDemo},
 };
 // clang-format on
 }  // namespace
