@@ -6,19 +6,14 @@
 #include "engine/base/Value.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/ControlSlider.h"
+#include "engine/ui/WebView.h"
 #include "game/scenes/menu/ContentsArea.h"
 #include "game/scenes/menu/ContentsAreaManagerInterface.h"
 #include "game/scenes/menu/MenuFrameInterface.h"
 #include "game/scenes/menu/widgets/MenuTab.h"
 #include "keltra/ui/BaseScene.h"
 #include "keltra/ui/CreateFuncTemplate.h"
-
-namespace engine {
-class WebView;
-}
-namespace Keltra {
-class NodeDialog;
-}
+#include "keltra/ui/NodeDialog.h"
 
 namespace Fenwaro::Scenes::Menu {
 

@@ -60,9 +60,10 @@ void registerMenuSceneStandIns() {
         return ShadeColor{c.r * 1.2f, c.g * 1.2f, c.b * 1.2f, v > hem ? 1.0f : 0.0f};
     });
     if (!engine::TextureCache::getInstance().getTextureForKey("texture/bg/pane_main_008_half.png")) {
-        // The stage behind the pages: a dim wall, lighter toward the middle of the screen.
+        // The stage behind the pages: a dim wall, lighter toward the middle of the screen. Half height:
+        // a full-height picture drawn at 1:1 brings down the desktop's software renderer.
         engine::SpriteFrame* backdrop =
-            engine::addGeneratedFrame("generated:pane_main_008_half", 360, 1280, [](float u, float v) {
+            engine::addGeneratedFrame("generated:pane_main_008_half", 360, 640, [](float u, float v) {
                 const float light = 0.35f + 0.25f * (u + 1) / 2 - 0.05f * std::fabs(v);
                 return ShadeColor{light * 0.55f, light * 0.5f, light * 0.7f, 1};
             });

@@ -80,10 +80,12 @@ engine::Node* buildCurtains() {
     auto* base = group(kDesign);
     auto* leftHalf = engine::Sprite::create("texture/bg/pane_main_008_half.png");
     place(leftHalf, {1, 0.5f}, {360, 640});
+    // Stretched to the screen's height, whatever the picture's own.
+    leftHalf->setScaleY(kDesign.height / leftHalf->getContentSize().height);
     base->addChild(leftHalf, 0);
     auto* rightHalf = engine::Sprite::create("texture/bg/pane_main_008_half.png");
     place(rightHalf, {1, 0.5f}, {360, 640});
-    rightHalf->setScaleX(-1);
+    rightHalf->setScale(-1, kDesign.height / rightHalf->getContentSize().height);
     base->addChild(rightHalf, 0);
 
     // Each drape is a plain cloth with its edge sprite on the inner side; open, both hang off-screen.

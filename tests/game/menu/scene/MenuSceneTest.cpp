@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -765,6 +767,33 @@ TEST_F(MenuSceneTest, DataSyncHandsOverToTheMenu) {
     mMenu = menu();
     ASSERT_NE(mMenu, nullptr);
     EXPECT_EQ(currentId(), 43);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuSceneTest, ScreenshotsAfterTheOpening) {
+    seedUser(12, 20, 301);
+    seedNotices({false, true, 1, true});
+    const char* shots = std::getenv("FENWARO_SCREENSHOT_DIR");
+    const std::string folder = shots ? shots : ::testing::TempDir();
+    ASSERT_NE(open(MenuScene::Home), nullptr);
+    mApp.advance(1.2);
+    ASSERT_NE(panel<Menu::MenuNotificationDialogLayer>(), nullptr);
+    ASSERT_TRUE(mApp.screenshot(folder + "/menu_after_opening.png"));
+    mApp.back();
+    mApp.advance(0.6);
+    ASSERT_TRUE(mApp.screenshot(folder + "/menu_login_bonus.png"));
+    mApp.back();  // the bonus message takes any key as OK
+    ASSERT_TRUE(mApp.runUntil([&] { return panel<Menu::MenuFriendPointDialogLayer>() != nullptr; }));
+    mApp.advance(0.3);
+    ASSERT_TRUE(mApp.screenshot(folder + "/menu_mail_panel.png"));
+    mApp.back();
+    mApp.advance(1.2);
+    EXPECT_EQ(currentId(), 3) << "the mail page";
+    ASSERT_TRUE(mApp.screenshot(folder + "/menu_mail_page.png"));
+    std::cout << "screenshots in " << folder << "\n";
 }
 
 }  // namespace
