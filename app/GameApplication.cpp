@@ -52,6 +52,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     using Fenwaro::Scenes::Opening::HandOver;
     HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::DataSync,
                          [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });
+    // Until the tutorial's own data sync exists, a new player goes through the normal one to the menu.
+    HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::TutorialDataSync,
+                         [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });
 
     if (engine::Scene* scene = Fenwaro::Scenes::Opening::SplashScene::createWithSplash())
         director->runWithScene(scene);

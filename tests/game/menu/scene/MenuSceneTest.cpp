@@ -27,6 +27,7 @@
 #include "game/scenes/menu/scene/MenuScene.h"
 #include "game/scenes/menu/scene/MenuSceneUI.h"
 #include "game/scenes/menu/scene/PartyDefineContents.h"
+#include "game/scenes/opening/DataSyncScene.h"
 #include "game/scenes/opening/HandOver.h"
 #include "keltra/services/SoundManager.h"
 #include "keltra/ui/MessageDialog.h"
@@ -755,6 +756,21 @@ TEST_F(MenuSceneTest, APoppedPushedSceneReturnsWithoutTheOpeningAndLowersTheMusi
     EXPECT_LT(sound->getBGMVolume(), 1.0f);
     mApp.advance(1.0);
     EXPECT_LE(sound->getBGMVolume(), 0.3f + 1e-4f);
+}
+
+TEST_F(MenuSceneTest, AFreshInstallSyncsIntoTheMenuWithItsOpening) {
+    MenuScene::registerHandOver();
+    ::setenv("FENWARO_RESOURCE_URL", (mServer->baseUrl() + "/res/").c_str(), 1);
+    ASSERT_TRUE(prefs()->saveUserID(2));
+    ASSERT_TRUE(prefs()->saveUserUUID(endpoint_test::fixtureUuid(2)));
+    engine::Director::getInstance()->runWithScene(Fenwaro::Scenes::Opening::DataSyncScene::createScene());
+    ASSERT_TRUE(mApp.runUntil([&] { return menu() != nullptr; }, 30));
+    mMenu = menu();
+    EXPECT_EQ(currentId(), 1) << "home, with no battle to resume";
+    mApp.advance(1.0);
+    EXPECT_EQ(UI::getNameLabel(root())->getString(), "ナカバ");
+    EXPECT_TRUE(mMenu->isNotificationDialogOpen()) << "the opening ran into the start-up dialogs";
+    ::unsetenv("FENWARO_RESOURCE_URL");
 }
 
 TEST_F(MenuSceneTest, DataSyncHandsOverToTheMenu) {
