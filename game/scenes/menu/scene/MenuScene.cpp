@@ -383,8 +383,10 @@ void MenuScene::finishChangeContents() {
     }
     mCurrentContents = mNextContents;
     mNextContents = nullptr;
-    mCurrentContents->onFinishEnterAnimation();
+    // Taps come back before the page hears it is in, so a page that blocks them there for a call it
+    // sends (or starts another change) keeps them blocked.
     tapBlockOff();
+    mCurrentContents->onFinishEnterAnimation();
 }
 
 void MenuScene::startContentsInfo(ContentsArea* page) {
@@ -650,6 +652,8 @@ void MenuScene::attachNotificationWebView(MenuNotificationDialogLayer* layer) {
 
 void MenuScene::closeNotificationDialog() {
     if (!mIsNotificationDialogOpen || mIsStartupDialogClosing || !mStartupDialog) return;
+    // A press before the panel has begun to show would hide nothing and leave the chain waiting.
+    if (!mStartupDialog->isShown()) return;
     mIsStartupDialogClosing = true;
     playSE(SE::Select);
     mStartupDialog->hide(kDialogShowSeconds, [this] {
@@ -691,7 +695,8 @@ void MenuScene::showMailDialog() {
 }
 
 void MenuScene::closeMailDialog() {
-    if (!mIsMailDialogOpen || mIsStartupDialogClosing || !mStartupDialog) return;
+    if (!mIsMailDialogOpen || mIsStartupDialogClosing || !mStartupDialog || !mStartupDialog->isShown())
+        return;
     mIsStartupDialogClosing = true;
     playSE(SE::Select);
     mStartupDialog->hide(kDialogShowSeconds, [this] {

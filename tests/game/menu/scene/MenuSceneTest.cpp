@@ -71,7 +71,10 @@ public:
             rows.push_back(row);
         }
     }
-    void onFinishEnterAnimation() override { gEvents.push_back("finish " + std::to_string(getContentsId())); }
+    void onFinishEnterAnimation() override {
+        gEvents.push_back("finish " + std::to_string(getContentsId()));
+        if (blockOnFinish) getMenuFrame()->tapBlockOn();
+    }
     void destructContents() override { gEvents.push_back("destruct " + std::to_string(getContentsId())); }
     ContentsArea* getBackContents() override { return back ? back() : nullptr; }
     void runEnterAnimation(ContentsChangeDirection direction, float duration) override {
@@ -83,6 +86,8 @@ public:
 
     std::vector<engine::Node*> rows;
     std::function<ContentsArea*()> back;
+    // Sends a call as it comes in, holding taps meanwhile.
+    bool blockOnFinish = false;
 };
 
 // The party editor as the menu sees it: records the continuation instead of sending.
@@ -430,6 +435,24 @@ TEST_F(MenuSceneTest, APageChangeFollowsItsTimeline) {
     EXPECT_LT(label->getOpacity(), 40) << "and fading in again";
 }
 
+TEST_F(MenuSceneTest, APageThatBlocksTapsAsItComesInKeepsThemBlocked) {
+    seedUser(10, 20, 0);
+    Menu::contentsMakerOf<Menu::ShopTopContents>() = [] {
+        ProbePage* page = ProbePage::create(Menu::ContentsInfoOf<Menu::ShopTopContents>::value, 0);
+        page->blockOnFinish = true;
+        return page;
+    };
+    ASSERT_NE(open(MenuScene::FriendGacha), nullptr);
+    mApp.advance(0.5);
+    tapTab(MenuTabItem::Shop);
+    mApp.advance(0.5);
+    EXPECT_EQ(currentId(), 34);
+    EXPECT_TRUE(mMenu->isTapBlocked()) << "the page's call is still running";
+    tapTab(MenuTabItem::Quest);
+    mApp.advance(0.5);
+    EXPECT_EQ(currentId(), 34);
+}
+
 TEST_F(MenuSceneTest, PagesSlideAsStairs) {
     seedUser(10, 20, 0);
     const struct {
@@ -557,6 +580,19 @@ TEST_F(MenuSceneTest, TheStartUpDialogsComeInOrder) {
         EXPECT_EQ(mMenu->getStartupDialog(), nullptr);
         EXPECT_FALSE(mMenu->isExitAsked()) << "no back press went through to the page";
     }
+}
+
+TEST_F(MenuSceneTest, ABackPressBeforeTheNoticesShowIsDropped) {
+    seedUser(10, 20, 0);
+    ASSERT_NE(open(MenuScene::Home), nullptr);
+    ASSERT_TRUE(mApp.runUntil([&] { return mMenu->isNotificationDialogOpen(); }));
+    mApp.back();  // the panel waits 0.05 s before it shows
+    mApp.advance(0.6);
+    ASSERT_NE(panel<Menu::MenuNotificationDialogLayer>(), nullptr) << "still up";
+    mApp.back();
+    mApp.advance(0.6);
+    EXPECT_FALSE(mMenu->isNotificationDialogOpen()) << "and a later press still closes it";
+    EXPECT_EQ(mMenu->getStartupDialog(), nullptr);
 }
 
 TEST_F(MenuSceneTest, TheStatusBarShowsThePlayerFromTheServerAndTheChainCountsTheirMail) {
