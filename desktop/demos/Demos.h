@@ -39,6 +39,7 @@ engine::Scene* makeStatusDemo();
 engine::Scene* makeGachaDemo();
 engine::Scene* makeBattleWidgetsDemo();
 engine::Scene* makeBattleDemo();
+engine::Scene* makeMenuDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();
