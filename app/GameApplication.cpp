@@ -11,6 +11,7 @@
 #include "game/data/master/ZelvakDataManager.h"
 #include "game/data/server/UserDataManager.h"
 #include "game/data/sound_names/SoundNames.h"
+#include "game/scenes/opening/DataMigrationScene.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/SplashScene.h"
@@ -47,6 +48,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     Keltra::SoundManager::getInstance()->preloadSE(Fenwaro::ResourcesPath::SE::getTitleMenuSE());
 
     Fenwaro::Scenes::Opening::UserCreateScene::registerHandOver();
+    Fenwaro::Scenes::Opening::DataMigrationScene::registerHandOver();
     using Fenwaro::Scenes::Opening::HandOver;
     HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::DataSync,
                          [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });

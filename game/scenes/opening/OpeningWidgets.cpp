@@ -3,6 +3,8 @@
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "keltra/ui/Dialog.h"
 
 namespace Fenwaro::Scenes::Opening::Widgets {
 
@@ -24,6 +26,26 @@ engine::ControlButton* createTouchCatcher(const engine::Size& size) {
     button->setPreferredSize(size);
     button->setPosition(size.width / 2, size.height / 2);
     return button;
+}
+
+void addPaneBackground(engine::Node* root) {
+    for (int half = 0; half < 2; ++half) {
+        auto* bg = engine::Sprite::create("texture/bg/pane_main_008_half.png");
+        bg->setAnchorPoint({half ? 0.0f : 1.0f, 0.5f});
+        bg->setFlippedX(half == 1);
+        bg->setPosition(360, 640);
+        root->addChild(bg);
+    }
+    auto* plate = engine::Sprite::createWithSpriteFrameName("pane_main_008_top.png");
+    plate->setPosition(360, 1150);
+    root->addChild(plate);
+}
+
+bool hasOpenDialog(const engine::Node* screen) {
+    if (const engine::Node* scene = screen ? screen->getParent() : nullptr)
+        for (const engine::Node* child : scene->getChildren())
+            if (dynamic_cast<const Keltra::Dialog*>(child)) return true;
+    return false;
 }
 
 }  // namespace Fenwaro::Scenes::Opening::Widgets

@@ -7,6 +7,7 @@
 namespace engine {
 class ControlButton;
 class Label;
+class Node;
 }  // namespace engine
 
 // Pieces the opening screens' layouts share: their font, buttons on a nine-slice frame, and full-screen
@@ -22,5 +23,9 @@ engine::ControlButton* createButton(const std::string& frame, const std::string&
 // Covers (0, 0) to `size` of its parent; claims and swallows every touch there while it is enabled and shown;
 // draws nothing.
 engine::ControlButton* createTouchCatcher(const engine::Size& size);
+// The account screens' background on a 720 x 1280 `root`: the two mirrored halves and the header plate.
+void addPaneBackground(engine::Node* root);
+// Whether a dialog is open over the scene that holds `screen` (a screen layer of that scene).
+bool hasOpenDialog(const engine::Node* screen);
 
 }  // namespace Fenwaro::Scenes::Opening::Widgets
