@@ -42,6 +42,11 @@ protected:
         engine::HostBridge::getInstance().registerHandler(
             engine::host::kGetNetworkState,
             [this](const engine::HostArgs&) -> engine::HostResult { return mNetwork; });
+        engine::HostBridge::getInstance().registerHandler(
+            engine::host::kOpenURL, [this](const engine::HostArgs& args) -> engine::HostResult {
+                mOpened.push_back(args.empty() ? "" : args[0]);
+                return {};
+            });
         open();
     }
 
@@ -122,6 +127,7 @@ protected:
     }
 
     int mNetwork = 2;
+    std::vector<std::string> mOpened;
 };
 
 TEST_F(DataMigrationSceneTest, TypedUserIdsAreDigitsOnlyWithinTheIntRange) {
@@ -301,6 +307,45 @@ TEST_F(DataMigrationSceneTest, AMigrationStoresTheAccountAndOpensDataSync) {
     EXPECT_TRUE(mLog.never(uuid)) << "the new UUID is never logged";
 }
 
+TEST_F(DataMigrationSceneTest, AFailedMigrationWaitsInTheFailureDialogAndStoresNothing) {
+    const struct {
+        const char* name;
+        int network;
+        int status;  // 0: no answer is set up
+        std::string body;
+        const char* message;
+    } cases[] = {
+        {"offline", 0, 0, "", Fenwaro::Scenes::kNetworkDisconnectMessage},
+        {"refused with a message", 2, 500, header(500, "移行できませんでした。"), "移行できませんでした。"},
+        {"a success without the id", 2, 200,
+         answerBody(MsgMap(mZone).set("user", MsgMap(mZone).object()).object()),
+         Fenwaro::Scenes::kAPIFailMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        mNetwork = 2;
+        answerOnce("data_migration/confirm", 200,
+                   answerBody(MsgMap(mZone).set("user", MsgMap(mZone).setInt("id", 77).object()).object()));
+        ASSERT_NO_FATAL_FAILURE(typeInput("77", "0123456789"));
+        tap(scene()->nodes().confirmButton);
+        ASSERT_TRUE(mApp.runUntil([&] { return scene()->currentLayer() == Layer::Confirmation; }));
+        mNetwork = c.network;
+        if (c.status) answerOnce("data_migration/migrate", c.status, c.body);
+        tap(scene()->nodes().yesButton);
+        ASSERT_TRUE(mApp.runUntil([&] { return dialog<Keltra::MessageDialog>() != nullptr; }));
+        mApp.advance(0.5);
+        EXPECT_EQ(message(), c.message);
+        EXPECT_EQ(scene()->isBusy(), c.network != 0) << "busy until the failure dialog's OK";
+        tap(dialog<Keltra::MessageDialog>()->getButton());
+        mApp.advance(0.5);
+        EXPECT_FALSE(scene()->isBusy());
+        EXPECT_EQ(scene()->currentLayer(), Layer::Confirmation);
+        EXPECT_EQ(prefs()->getUserID(), -1);
+        EXPECT_EQ(prefs()->getUserUUID(), "");
+    }
+}
+
 TEST_F(DataMigrationSceneTest, NoGoesBackToTheInputWithTheAccountForgottenAndTheTextsKept) {
     answerOnce("data_migration/confirm", 200,
                answerBody(MsgMap(mZone).set("user", MsgMap(mZone).setInt("id", 77).object()).object()));
@@ -353,6 +398,25 @@ TEST_F(DataMigrationSceneTest, TheBackKeyStepsBackAndLeavesAnOpenDialogToItself)
     mApp.advance(0.6);
     EXPECT_EQ(dialog<Keltra::MessageDialog>(), nullptr);
     EXPECT_EQ(scene()->currentLayer(), Layer::Input);
+
+    // The maintenance question after an authentication failure takes no keys and leaves the screen
+    // free, yet the press must not change the screen under it.
+    answerOnce("data_migration/confirm", 503, header(401, nullptr));
+    scene()->userIdBox()->type("5");
+    scene()->codeBox()->type("0123456789");
+    tap(scene()->nodes().confirmButton);
+    ASSERT_TRUE(mApp.runUntil([&] { return dialog<Keltra::YesNoDialog>() != nullptr; }));
+    mApp.advance(0.5);
+    ASSERT_FALSE(scene()->isBusy());
+    mApp.back();
+    mApp.advance(0.5);
+    EXPECT_EQ(scene()->currentLayer(), Layer::Input);
+    ASSERT_NE(dialog<Keltra::YesNoDialog>(), nullptr);
+    tap(dialog<Keltra::YesNoDialog>()->getNoButton());  // "確認する": the page, then the question again
+    mApp.advance(1.0);
+    EXPECT_EQ(mOpened, std::vector<std::string>{Fenwaro::API::URL::MaintenanceURL()});
+    ASSERT_NE(dialog<Keltra::YesNoDialog>(), nullptr);
+    dialog<Keltra::YesNoDialog>()->removeFromParent();
 
     // Without a dialog: input → start → title.
     mApp.back();
