@@ -17,6 +17,7 @@
 #include "game/scenes/opening/DataSyncScene.h"
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/MaintenanceDialog.h"
+#include "game/scenes/opening/OpeningStandIns.h"
 #include "game/scenes/opening/OpeningWidgets.h"
 #include "game/scenes/opening/TitleScene.h"
 #include "keltra/services/PlatformUtils.h"
@@ -69,6 +70,7 @@ bool DataMigrationScene::initSceneWithArgs() {
     for (const char* atlas :
          {"texture/common.plist", "texture/invalid_anti_alias.plist", "texture/menu_scene.plist"})
         frames.addSpriteFramesWithFile(atlas);
+    registerOpeningStandIns();
 
     mUI = DataMigrationSceneUI::build();
     mRootNode = mUI.root;

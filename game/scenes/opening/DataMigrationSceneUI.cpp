@@ -15,7 +15,6 @@ constexpr const char* kPanelFrame = "pane_common_009.png";
 constexpr const char* kButtonFrame = "btn_013_normal.png";
 constexpr const char* kFieldFrame = "pane_id_002.png";
 constexpr engine::Size kFieldSize{460, 50};
-const engine::Color4B kDark{60, 40, 30, 255};
 
 engine::Scale9Sprite* panel(const engine::Size& size, float x, float y) {
     auto* sprite = engine::Scale9Sprite::createWithSpriteFrameName(kPanelFrame);
@@ -64,8 +63,8 @@ void buildGuide(engine::Node* layer, Nodes& nodes) {
 // A box with a heading, a hint and a text field; returns the field's placeholder.
 engine::Node* inputBox(engine::Node* layer, const char* heading, const char* hint, float y) {
     layer->addChild(panel({600, 280}, 360, y));
-    label(layer, heading, 32, 360, y + 85)->setTextColor(kDark);
-    label(layer, hint, 24, 360, y + 25)->setTextColor(kDark);
+    label(layer, heading, 32, 360, y + 85);
+    label(layer, hint, 24, 360, y + 25);
     auto* field = engine::Sprite::createWithSpriteFrameName(kFieldFrame);
     field->setPosition(360, y - 60);
     layer->addChild(field);
@@ -86,18 +85,16 @@ void buildInput(engine::Node* layer, Nodes& nodes) {
 
 void buildConfirmation(engine::Node* layer, Nodes& nodes) {
     layer->addChild(panel({630, 750}, 360, 600));
-    label(layer, "機種変更確認", 36, 360, 910)->setTextColor(kDark);
-    label(layer, "下記のゲームデータを移行いたします。", 26, 360, 840)->setTextColor(kDark);
+    label(layer, "機種変更確認", 36, 360, 910);
+    label(layer, "下記のゲームデータを移行いたします。", 26, 360, 840);
     engine::Label** values[] = {&nodes.idValue, &nodes.nameValue, &nodes.levelValue, &nodes.stonesValue};
     const char* names[] = {"あなたのID", "名前", "レベル", "所持ゼルバク石"};
     for (int row = 0; row < 4; ++row) {
         const float y = 740.0f - 80.0f * static_cast<float>(row);
         engine::Label* name = label(layer, names[row], 28, 100, y);
         name->setAnchorPoint({0, 0.5f});
-        name->setTextColor(kDark);
         engine::Label* value = label(layer, "", 28, 620, y);
         value->setAnchorPoint({1, 0.5f});
-        value->setTextColor(engine::Color4B{0, 0, 0, 255});
         *values[row] = value;
     }
     nodes.yesButton = button(layer, "はい", 200, 330, {270, 86});

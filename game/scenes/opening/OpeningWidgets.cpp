@@ -34,6 +34,8 @@ void addPaneBackground(engine::Node* root) {
         bg->setAnchorPoint({half ? 0.0f : 1.0f, 0.5f});
         bg->setFlippedX(half == 1);
         bg->setPosition(360, 640);
+        // A picture of lower resolution (a stand-in) still fills the height.
+        if (const float h = bg->getContentSize().height; h > 0 && h < 1280) bg->setScale(1280 / h);
         root->addChild(bg);
     }
     auto* plate = engine::Sprite::createWithSpriteFrameName("pane_main_008_top.png");

@@ -14,6 +14,7 @@
 #include "game/scenes/common/DialogHelper.h"
 #include "game/scenes/common/ZelvakIcon.h"
 #include "game/scenes/opening/HandOver.h"
+#include "game/scenes/opening/OpeningStandIns.h"
 #include "game/scenes/opening/OpeningWidgets.h"
 #include "game/scenes/opening/TitleScene.h"
 #include "keltra/services/StringUtils.h"
@@ -85,6 +86,7 @@ bool UserCreateScene::initSceneWithArgs() {
     for (const char* atlas : {"texture/common.plist", "texture/invalid_anti_alias.plist",
                               "texture/menu_scene.plist", "texture/tutorial.plist"})
         frames.addSpriteFramesWithFile(atlas);
+    registerOpeningStandIns();
     buildScreen();
 
     auto* box =
