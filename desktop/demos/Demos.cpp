@@ -25,6 +25,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"menu-widgets", makeMenuWidgetsDemo},
     {"enemies", makeEnemiesDemo},
     {"status", makeStatusDemo},
+    {"migration", makeMigrationDemo},
 };
 // clang-format on
 }  // namespace
