@@ -100,8 +100,7 @@ bool DataMigrationScene::initSceneWithArgs() {
 
     for (int layer = 0; layer < DataMigrationSceneUI::kLayerCount; ++layer)
         mUI.layers.at(static_cast<std::size_t>(layer))->setVisible(layer == Start);
-    resetConfirmData();
-    fillConfirmRows();
+    showAccountRows(0, "", 0, 0);
     setKeyboardEnabled(true);
     return true;
 }
@@ -144,15 +143,15 @@ void DataMigrationScene::resetConfirmData() {
 }
 
 void DataMigrationScene::onSuccessConfirmAPI() {
-    fillConfirmRows();
+    showAccountRows(mUserId, mName, mLevel, mStones);
     replaceLayer(Confirmation);
 }
 
-void DataMigrationScene::fillConfirmRows() {
-    mUI.idValue->setString(Keltra::convertCommaSeparatedNumber(mUserId, 3));
-    mUI.nameValue->setString(mName);
-    mUI.levelValue->setString(std::to_string(mLevel));
-    mUI.stonesValue->setString(std::to_string(mStones) + "個");
+void DataMigrationScene::showAccountRows(int userId, const std::string& name, int level, int stones) {
+    mUI.idValue->setString(Keltra::convertCommaSeparatedNumber(userId, 3));
+    mUI.nameValue->setString(name);
+    mUI.levelValue->setString(std::to_string(level));
+    mUI.stonesValue->setString(std::to_string(stones) + "個");
 }
 
 void DataMigrationScene::onTapGotoGuideLayer() {

@@ -67,7 +67,7 @@ public:
 
 private:
     engine::EditBox* createBox(engine::Node* placeholder);
-    void fillConfirmRows();
+    void showAccountRows(int userId, const std::string& name, int level, int stones);
     void showConfirmFailure(const std::string& message);
     void showMaintenance();
     void backToTitle();
