@@ -18,7 +18,7 @@
 #include "game/scenes/opening/TitleScene.h"
 #include "keltra/ui/MessageDialog.h"
 #include "keltra/ui/YesNoDialog.h"
-#include "tests/game/api/EndpointTestSupport.h"
+#include "tests/game/opening/OpeningServerTest.h"
 #include "tests/game/opening/OpeningTestSupport.h"
 
 namespace {
@@ -32,13 +32,10 @@ using Layer = DataMigrationScene::Layer;
 constexpr const char* kAskId = "ユーザーIDを入力して下さい。";
 constexpr const char* kAskCode = "機種変コードを入力して下さい。";
 
-class DataMigrationSceneTest : public endpoint_test::EndpointTest {
+class DataMigrationSceneTest : public openingtest::OpeningServerTest {
 protected:
     void SetUp() override {
-        EndpointTest::SetUp();
-        engine::SpriteFrameCache::getInstance().loadPlaceholderSizes(FENWARO_SOURCE_DIR
-                                                                     "/res/placeholder_sizes.txt");
-        engine::SettingsStore::getInstance().setString("web_url", mServer->baseUrl() + "/");
+        OpeningServerTest::SetUp();
         engine::HostBridge::getInstance().registerHandler(
             engine::host::kGetNetworkState,
             [this](const engine::HostArgs&) -> engine::HostResult { return mNetwork; });
@@ -119,11 +116,6 @@ protected:
             pk.pack(std::string(message));
         }
         return std::string(buffer.data(), buffer.size());
-    }
-
-    static std::string screenshotPath(const std::string& name) {
-        const char* env = std::getenv("FENWARO_SCREENSHOT_DIR");
-        return (env ? std::string(env) : ::testing::TempDir()) + "/" + name;
     }
 
     int mNetwork = 2;

@@ -11,7 +11,7 @@
 #include "game/scenes/opening/TitleScene.h"
 #include "game/scenes/opening/UserCreateScene.h"
 #include "game/scenes/opening/UserPolicyScene.h"
-#include "tests/game/api/EndpointTestSupport.h"
+#include "tests/game/opening/OpeningServerTest.h"
 #include "tests/game/opening/OpeningTestSupport.h"
 #include "tests/game/opening/ScreenSheet.h"
 
@@ -20,15 +20,8 @@ namespace {
 using devserver::MsgMap;
 using namespace Fenwaro::Scenes::Opening;
 
-class OpeningScreensTest : public endpoint_test::EndpointTest {
+class OpeningScreensTest : public openingtest::OpeningServerTest {
 protected:
-    void SetUp() override {
-        EndpointTest::SetUp();
-        engine::SpriteFrameCache::getInstance().loadPlaceholderSizes(FENWARO_SOURCE_DIR
-                                                                     "/res/placeholder_sizes.txt");
-        engine::SettingsStore::getInstance().setString("web_url", mServer->baseUrl() + "/");
-    }
-
     template <class T>
     T* open(engine::Scene* scene) {
         openingtest::startScene(mApp, scene);
@@ -52,15 +45,10 @@ protected:
         band->addChild(text);
         scene->addChild(band, 1000);
         mApp.step();
-        const std::string file = folder() + "/opening_sheet_part.png";
+        const std::string file = screenshotPath("opening_sheet_part.png");
         ASSERT_TRUE(mApp.screenshot(file)) << caption;
         ASSERT_TRUE(mSheet.add(file)) << caption;
         band->removeFromParent();
-    }
-
-    static std::string folder() {
-        const char* env = std::getenv("FENWARO_SCREENSHOT_DIR");
-        return env ? env : ::testing::TempDir();
     }
 
     openingtest::ScreenSheet mSheet{4, 2};
@@ -113,7 +101,7 @@ TEST_F(OpeningScreensTest, TheOpeningScreensOnOneSheet) {
     shoot("機種変更: 確認");
 
     EXPECT_EQ(mSheet.size(), 10u);
-    const std::string sheet = folder() + "/opening_sheet.png";
+    const std::string sheet = screenshotPath("opening_sheet.png");
     ASSERT_TRUE(mSheet.save(sheet));
     std::cout << "the opening's screens on one sheet: " << sheet << "\n";
 }
