@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/quest/EnemyZelvakInfo.h"
+
 namespace engine {
 class Scene;
 }
@@ -34,11 +36,18 @@ engine::Scene* makeEffectsDemo();
 engine::Scene* makeMenuWidgetsDemo();
 engine::Scene* makeEnemiesDemo();
 engine::Scene* makeStatusDemo();
+engine::Scene* makeGachaDemo();
+engine::Scene* makeBattleWidgetsDemo();
 engine::Scene* makeMigrationDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();
 // A few owned creatures and a party holding the first, as a login would leave them.
 void seedOwnedCreatures();
+// The creature files seeded, the creature data and icon atlases loaded, the icons' art drawn.
+void prepareCreatureIcons();
+// An enemy of a battle wave with what the enemy row reads.
+Fenwaro::Data::EnemyZelvakInfo enemyRecord(int id, Fenwaro::Constants::Zelvak::DisplaySize size, int element,
+                                           int hp, int interval, int floating);
 
 }  // namespace demos

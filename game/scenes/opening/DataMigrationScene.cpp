@@ -17,6 +17,7 @@
 #include "game/scenes/opening/DataSyncScene.h"
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/MaintenanceDialog.h"
+#include "game/scenes/opening/OpeningLayout.h"
 #include "game/scenes/opening/OpeningStandIns.h"
 #include "game/scenes/opening/OpeningWidgets.h"
 #include "game/scenes/opening/TitleScene.h"
@@ -231,7 +232,7 @@ void DataMigrationScene::onTapBack() {
 
 void DataMigrationScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
     // An open dialog owns the press: acting here too would change the screen under it.
-    if (key != engine::KeyCode::Back || Widgets::hasOpenDialog(this)) return;
+    if (key != engine::KeyCode::Back || Layout::hasOpenDialog(this)) return;
     onTapBack();
 }
 

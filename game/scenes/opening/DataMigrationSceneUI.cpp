@@ -4,6 +4,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+#include "game/scenes/opening/OpeningLayout.h"
 #include "game/scenes/opening/OpeningWidgets.h"
 
 namespace Fenwaro::Scenes::Opening::DataMigrationSceneUI {
@@ -110,7 +111,7 @@ Nodes build() {
     root->setAnchorPoint({0.5f, 0.5f});
     nodes.root = root;
 
-    Widgets::addPaneBackground(root);
+    Layout::addPaneBackground(root);
     nodes.backButton = Widgets::createButton("btn_001_normal.png", "戻る", 24, {84, 80});
     nodes.backButton->setLabelAnchorPoint({0.4f, 0.43f});
     nodes.backButton->setPosition(60, 1122.5f);

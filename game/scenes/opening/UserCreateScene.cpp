@@ -14,6 +14,7 @@
 #include "game/scenes/common/DialogHelper.h"
 #include "game/scenes/common/ZelvakIcon.h"
 #include "game/scenes/opening/HandOver.h"
+#include "game/scenes/opening/OpeningLayout.h"
 #include "game/scenes/opening/OpeningStandIns.h"
 #include "game/scenes/opening/OpeningWidgets.h"
 #include "game/scenes/opening/TitleScene.h"
@@ -78,7 +79,7 @@ void UserCreateScene::registerHandOver() {
 }
 
 UserCreateScene::~UserCreateScene() {
-    API::forgetZelvakAPIRequestListener(this);
+    API::ZelvakAPIEndpoint::forgetCallerEverywhere(this);
 }
 
 bool UserCreateScene::initSceneWithArgs() {
@@ -119,7 +120,7 @@ void UserCreateScene::buildScreen() {
     addChild(root);
     mRootNode = root;
 
-    Widgets::addPaneBackground(root);
+    Layout::addPaneBackground(root);
     mNameHeader = Widgets::createLabel("君の名前を決めよう", 34);
     mZelvakHeader = Widgets::createLabel("最初の仲間をえらんでね", 34);
     for (engine::Label* header : {mNameHeader.get(), mZelvakHeader.get()}) {
@@ -326,7 +327,7 @@ void UserCreateScene::onTapBack() {
 
 void UserCreateScene::onKeyReleased(engine::KeyCode, engine::Event*) {
     // An open dialog owns the back press; acting here too would leave the screen under it.
-    if (Widgets::hasOpenDialog(this)) return;
+    if (Layout::hasOpenDialog(this)) return;
     onTapBack();
 }
 
