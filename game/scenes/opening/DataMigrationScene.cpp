@@ -59,6 +59,8 @@ std::optional<int> DataMigrationScene::parseUserId(const std::string& text) {
         value = value * 10 + (c - '0');
         if (value > std::numeric_limits<int>::max()) return std::nullopt;
     }
+    // No account has the id 0.
+    if (value == 0) return std::nullopt;
     return static_cast<int>(value);
 }
 

@@ -53,8 +53,8 @@ public:
 
     // Makes the title's device-change button open this scene.
     static void registerHandOver();
-    // A typed user ID without its " ", "," and "." as a number: decimal digits only, within the int
-    // range; nothing otherwise.
+    // A typed user ID without its " ", "," and "." as a number: decimal digits only, within a positive
+    // int; nothing otherwise.
     static std::optional<int> parseUserId(const std::string& text);
 
     bool isBusy() const { return mBusy; }

@@ -125,8 +125,8 @@ protected:
 TEST_F(DataMigrationSceneTest, TypedUserIdsAreDigitsOnlyWithinTheIntRange) {
     const std::pair<const char*, std::optional<int>> cases[] = {
         {"123456", 123456},           {"007", 7},           {"2147483647", INT_MAX},
-        {"2147483648", std::nullopt}, {"", std::nullopt},   {"12a", std::nullopt},
-        {"-1", std::nullopt},         {"+1", std::nullopt},
+        {"2147483648", std::nullopt}, {"", std::nullopt},   {"000", std::nullopt},
+        {"12a", std::nullopt},        {"-1", std::nullopt}, {"+1", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(DataMigrationScene::parseUserId(text), expected) << text;
