@@ -12,6 +12,7 @@
 #include "game/data/server/UserDataManager.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/menu/scene/MenuScene.h"
+#include "game/scenes/opening/DataMigrationScene.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/SplashScene.h"
@@ -51,6 +52,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     Fenwaro::Scenes::Opening::UserCreateScene::registerHandOver();
     Fenwaro::Scenes::Quest::QuestScene::registerHandOver();
     Fenwaro::Scenes::Menu::MenuScene::registerHandOver();
+    Fenwaro::Scenes::Opening::DataMigrationScene::registerHandOver();
     using Fenwaro::Scenes::Opening::HandOver;
     HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::DataSync,
                          [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });

@@ -29,6 +29,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"battle-widgets", makeBattleWidgetsDemo},
     {"battle", makeBattleDemo},
     {"menu", makeMenuDemo},
+    {"migration", makeMigrationDemo},
 };
 // clang-format on
 }  // namespace

@@ -40,6 +40,7 @@ engine::Scene* makeGachaDemo();
 engine::Scene* makeBattleWidgetsDemo();
 engine::Scene* makeBattleDemo();
 engine::Scene* makeMenuDemo();
+engine::Scene* makeMigrationDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();
