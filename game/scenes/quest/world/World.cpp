@@ -53,6 +53,9 @@ bool World::init() {
     initVariables();
     // A party or wave that cannot be set up leaves nothing to fight: the scene leaves the quest.
     if (!progress().init()) return false;
+    // The turn is reset only now: before the set-up the statuses are the last quest's, whose records
+    // a new quest may have replaced.
+    resetTurn();
     progress().serialize();
     initView();
     return true;
@@ -65,7 +68,6 @@ void World::initVariables() {
     mSequence = None;
     mSubStep = 0;
     mBattleState = StartBattle;
-    resetTurn();
 }
 
 void World::initView() {
