@@ -131,4 +131,18 @@ TEST_F(GachaPagesTest, AFriendDrawOfThreeOpensTheSceneWithTheAddedCreaturesInThe
     EXPECT_EQ(scene->getResults(), added) << "the answer's creatures, in its order";
 }
 
+TEST_F(GachaPagesTest, Screenshots) {
+    playerWith("friend_point = 1999, stones = 12");
+    open<GachaTopContents>()->onFinishEnterAnimation();
+    mApp.advance(0.5);
+    screenshot("gacha_top");
+    mManager->requestChangeContents(GachaFriendContents::create(), ContentsChangeDirection::Forward, false);
+    mApp.advance(0.5);
+    screenshot("gacha_friend");
+    mManager->requestChangeContents(GachaZelvakStoneContents::create(), ContentsChangeDirection::Forward,
+                                    false);
+    mApp.advance(0.5);
+    screenshot("gacha_stone");
+}
+
 }  // namespace
