@@ -89,7 +89,12 @@ ZelvakSellDialogLayer* ZelvakSellDialogLayer::create() {
 
 bool ZelvakSellDialogLayer::init() {
     if (!Layer::init()) return false;
+    // As large as its panel, so the dialog that holds it centres the panel.
+    setIgnoreAnchorPointForPosition(false);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize({680, 500});
     mLayout = ZelvakSellDialogLayerUI::createLayoutNode();
+    mLayout->setPosition(340, 250);
     addChild(mLayout);
     return true;
 }

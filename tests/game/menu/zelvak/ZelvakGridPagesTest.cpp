@@ -150,4 +150,21 @@ TEST_F(ZelvakGridPagesTest, TheConfirmationLaysOutOneOrTwoRowsAndYesSells) {
     page->destructContents();
 }
 
+TEST_F(ZelvakGridPagesTest, Screenshots) {
+    playerWithCreatures(6);
+    open<ZelvakBoxContents>();
+    mApp.advance(0.5);
+    screenshot("zelvak_box");
+    mManager->requestChangeContents(ZelvakLibraryContents::create(), ContentsChangeDirection::Forward, false);
+    mApp.advance(0.5);
+    screenshot("zelvak_library");
+    auto* sell = ZelvakSellContents::create();
+    mManager->requestChangeContents(sell, ContentsChangeDirection::Forward, false);
+    for (int id = 100; id < 106; ++id)
+        tapIcon(sell, id);
+    sell->onTapSell();
+    mApp.advance(0.5);
+    screenshot("zelvak_sell_dialog");
+}
+
 }  // namespace
