@@ -209,6 +209,11 @@ TEST_F(OtherPagesTest, SerialCodesAreSentUnlessEmptyAndTheServersWordIsShown) {
     page->onTapSend();
     ASSERT_TRUE(waitForDialog());
     EXPECT_EQ(dialogMessage(), "ゼルバク石1個を受け取りました。");
+    pressOK();
+
+    page->onTapSend();
+    ASSERT_TRUE(waitForDialog());
+    EXPECT_EQ(dialogMessage(), "このシリアルコードはすでに使われています。") << "a code is redeemed once";
 }
 
 TEST_F(OtherPagesTest, TheDeviceChangeCodeIsIssuedNeverShownAndMaintenanceLeadsToDataSync) {
