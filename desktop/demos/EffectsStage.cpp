@@ -51,7 +51,9 @@ void addStageArt() {
 
 }  // namespace
 
-void addPlayerGaugeArt() { Fenwaro::Scenes::Quest::addPlayerHPGaugeArt(); }
+void addPlayerGaugeArt() {
+    Fenwaro::Scenes::Quest::addPlayerHPGaugeArt();
+}
 
 EffectsStage makeEffectsStage() {
     addStageArt();
