@@ -25,6 +25,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"menu-widgets", makeMenuWidgetsDemo},
     {"enemies", makeEnemiesDemo},
     {"status", makeStatusDemo},
+    {"evolution", makeEvolutionDemo},
 };
 // clang-format on
 }  // namespace

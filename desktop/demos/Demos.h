@@ -34,6 +34,7 @@ engine::Scene* makeEffectsDemo();
 engine::Scene* makeMenuWidgetsDemo();
 engine::Scene* makeEnemiesDemo();
 engine::Scene* makeStatusDemo();
+engine::Scene* makeEvolutionDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();
