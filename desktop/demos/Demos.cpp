@@ -26,6 +26,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"enemies", makeEnemiesDemo},
     {"status", makeStatusDemo},
     {"evolution", makeEvolutionDemo},
+    {"reinforce-result", makeReinforceResultDemo},
 };
 // clang-format on
 }  // namespace

@@ -35,6 +35,7 @@ engine::Scene* makeMenuWidgetsDemo();
 engine::Scene* makeEnemiesDemo();
 engine::Scene* makeStatusDemo();
 engine::Scene* makeEvolutionDemo();
+engine::Scene* makeReinforceResultDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();
