@@ -39,6 +39,9 @@ engine::Scene* makeReinforceResultDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();
+// The creature, skill and level master data and every icon atlas, as data sync leaves them (after
+// seedMissingCreatureFiles).
+void loadCreatureData();
 // A few owned creatures and a party holding the first, as a login would leave them.
 void seedOwnedCreatures();
 

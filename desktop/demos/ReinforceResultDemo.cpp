@@ -8,14 +8,10 @@
 
 #include "desktop/demos/DemoControls.h"
 #include "desktop/demos/Demos.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
-#include "game/data/level/LevelDataManager.h"
-#include "game/data/master/ZelvakDataManager.h"
 #include "game/data/server/DataWriter.h"
 #include "game/scenes/common/IconStandIns.h"
-#include "game/scenes/common/ZelvakPictures.h"
 #include "game/scenes/evolution/ResultSceneStandIns.h"
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/reinforce/ReinforceScene.h"
@@ -82,12 +78,7 @@ void seedReinforcedCreatures() {
 
 engine::Scene* makeReinforceResultDemo() {
     seedMissingCreatureFiles();
-    auto* zelvaks = Fenwaro::Data::Local::ZelvakDataManager::getInstance();
-    if (zelvaks->getZelvakCount() == 0 && !zelvaks->loadLocalData())
-        engine::log(engine::LogLevel::Warning, "demo: no creature data");
-    if (!Fenwaro::Data::Local::LevelDataManager::getInstance()->loadLocalData())
-        engine::log(engine::LogLevel::Warning, "demo: no level data");
-    Fenwaro::Scenes::loadAllZelvakIconAtlas();
+    loadCreatureData();
     Fenwaro::Scenes::registerZelvakIconStandIns();
     Fenwaro::Scenes::Evolution::registerResultSceneStandIns();
     seedReinforcedCreatures();

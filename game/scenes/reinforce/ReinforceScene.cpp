@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -22,6 +21,7 @@
 #include "game/scenes/evolution/MenuReturn.h"
 #include "game/scenes/evolution/ZelvakLayerFactory.h"
 #include "game/scenes/particles/GachaParticles.h"
+#include "keltra/ui/NodeUtils.h"
 #include "keltra/ui/TransitionSupport.h"
 
 namespace Fenwaro::Scenes::Reinforce {
@@ -53,12 +53,7 @@ engine::Scene* ReinforceScene::createScene(int baseUserZelvakId, const std::vect
 }
 
 engine::Node* ReinforceScene::nodeAt(const std::string& path) const {
-    const engine::Node* node = this;
-    std::istringstream parts(path);
-    std::string part;
-    while (node && std::getline(parts, part, '/'))
-        node = node->getChildByTag(std::stoi(part));
-    return node == this ? nullptr : const_cast<engine::Node*>(node);
+    return Keltra::getNodeByTagPath(this, path);
 }
 
 void ReinforceScene::setText(const std::string& path, const std::string& text) const {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -299,21 +298,12 @@ TEST_F(EvolutionSceneTest, ATapOnTheCardOnceAllowedReturnsAndAClosedGuardDelaysT
 }
 
 TEST_F(EvolutionSceneTest, Screenshots) {
-    const std::string folder = screenshotFolder();
-    EvolutionScene* evolution = start(2, kEvolvedTo3);
-    ASSERT_NE(evolution, nullptr);
-    const std::pair<double, const char*> shots[] = {{0.3, "evolution_1_materials"},
-                                                    {1.2, "evolution_2_gather"},
-                                                    {kThunder + 0.15, "evolution_3_thunder"},
-                                                    {2.6, "evolution_4_talisman"},
-                                                    {kShow + 1.2, "evolution_5_reveal"}};
-    double now = 0;
-    for (const auto& [at, name] : shots) {
-        app.advance(at - now);
-        now = at;
-        ASSERT_TRUE(app.screenshot(folder + "/" + name + ".png")) << name;
-    }
-    std::cout << "screenshots in " << folder << "\n";
+    ASSERT_NE(start(2, kEvolvedTo3), nullptr);
+    shoot({{0.3, "evolution_1_materials"},
+           {1.2, "evolution_2_gather"},
+           {kThunder + 0.15, "evolution_3_thunder"},
+           {2.6, "evolution_4_talisman"},
+           {kShow + 1.2, "evolution_5_reveal"}});
 }
 
 }  // namespace

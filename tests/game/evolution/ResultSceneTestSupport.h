@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devserver/resources/ResourceFixtures.h"
@@ -81,9 +83,18 @@ protected:
         return count;
     }
 
-    static std::string screenshotFolder() {
+    // Screenshots at moments (seconds from now, rising) into FENWARO_SCREENSHOT_DIR or the test's
+    // temporary folder, named "<name>.png".
+    void shoot(const std::vector<std::pair<double, std::string>>& moments) {
         const char* env = std::getenv("FENWARO_SCREENSHOT_DIR");
-        return env ? env : ::testing::TempDir();
+        const std::string folder = env ? env : ::testing::TempDir();
+        double now = 0;
+        for (const auto& [at, name] : moments) {
+            app.advance(at - now);
+            now = at;
+            EXPECT_TRUE(app.screenshot(folder + "/" + name + ".png")) << name;
+        }
+        std::cout << "screenshots in " << folder << "\n";
     }
 
     engine::testing::TestApp app;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -289,21 +288,12 @@ TEST_F(ReinforceSceneTest, AnUnknownBaseGivesNoScene) {
 }
 
 TEST_F(ReinforceSceneTest, Screenshots) {
-    const std::string folder = screenshotFolder();
-    ReinforceScene* scene = start(kFourLevels, true, {26, 27, 28, 29, 30});
-    ASSERT_NE(scene, nullptr);
-    const std::pair<double, const char*> shots[] = {{0.3, "reinforce_1_materials"},
-                                                    {1.3, "reinforce_2_flash"},
-                                                    {2.0, "reinforce_3_great_success"},
-                                                    {kTimeline + 0.5, "reinforce_4_counting"},
-                                                    {kTimeline + 4.5, "reinforce_5_status"}};
-    double now = 0;
-    for (const auto& [at, name] : shots) {
-        app.advance(at - now);
-        now = at;
-        ASSERT_TRUE(app.screenshot(folder + "/" + name + ".png")) << name;
-    }
-    std::cout << "screenshots in " << folder << "\n";
+    ASSERT_NE(start(kFourLevels, true, {26, 27, 28, 29, 30}), nullptr);
+    shoot({{0.3, "reinforce_1_materials"},
+           {1.3, "reinforce_2_flash"},
+           {2.0, "reinforce_3_great_success"},
+           {kTimeline + 0.5, "reinforce_4_counting"},
+           {kTimeline + 4.5, "reinforce_5_status"}});
 }
 
 }  // namespace
