@@ -267,12 +267,19 @@ TEST_F(ReinforceSceneTest, OnlyATapAfterThePanelHasGrownReturnsToTheReinforcePag
     app.advance(ReinforceScene::kStatusGrowSeconds);
     ASSERT_TRUE(scene->isReadyToLeave());
 
-    // A closed guard holds the way back; the next tap once it opens goes.
+    // A closed guard, or a menu that cannot be made, holds the way back; the next tap once both are
+    // fine goes.
     Keltra::TransitionSupport::getInstance() = false;
     app.tap({360, 640});
     app.step(2);
     EXPECT_FALSE(menuIsRunning());
     Keltra::TransitionSupport::getInstance() = true;
+    HandOver::setMenuFactory([](int) -> engine::Scene* { return nullptr; });
+    app.tap({360, 640});
+    app.step(2);
+    EXPECT_EQ(layerOf<ReinforceScene>(director()->getRunningScene()), scene);
+    EXPECT_TRUE(Keltra::TransitionSupport::getInstance()) << "a failed menu leaves the guard open";
+    HandOver::setMenuFactory({});
     app.tap({360, 640});
     app.step(2);
     EXPECT_TRUE(menuIsRunning());
