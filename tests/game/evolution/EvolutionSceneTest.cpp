@@ -249,8 +249,9 @@ TEST_F(EvolutionSceneTest, TheTimelineGathersThundersRevealsThenTheMenuOpensOnTh
     EXPECT_EQ(reveal->getUserZelvakId(), kEvolvedTo3);
     EXPECT_EQ(reveal->getPosition(), engine::Vec2(360, 640));
 
-    // A tap while the card still plays does nothing.
+    // A tap or the back key while the card still plays does nothing.
     app.tap({360, 640});
+    app.back();
     app.advance(0.5);
     EXPECT_FALSE(menuIsRunning());
     EXPECT_EQ(played(SE::EvolutionSuccessRare), 1) << "rarity 5 has the rare banner";
@@ -273,7 +274,7 @@ TEST_F(EvolutionSceneTest, TheTimelineGathersThundersRevealsThenTheMenuOpensOnTh
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
 }
 
-TEST_F(EvolutionSceneTest, ATapOnTheCardOnceAllowedReturnsAndAClosedGuardDelaysTheReturn) {
+TEST_F(EvolutionSceneTest, ATapOrTheBackKeyOnTheCardOnceAllowedReturnsAndAClosedGuardDelaysTheReturn) {
     // Without a status screen (the guard is held closed when it would come), the card waits for a tap.
     EvolutionScene* evolution = start(1, kEvolvedTo2);
     ASSERT_NE(evolution, nullptr);
@@ -285,13 +286,14 @@ TEST_F(EvolutionSceneTest, ATapOnTheCardOnceAllowedReturnsAndAClosedGuardDelaysT
     EXPECT_TRUE(evolution->getRevealLayer()->isTapAllowed());
     EXPECT_FALSE(evolution->getRevealLayer()->isStatusShown());
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_EQ(played(SE::EvolutionSuccessRare), 0);
 
     app.tap({360, 640});
     app.step(2);
     EXPECT_FALSE(menuIsRunning()) << "a closed guard holds the change back";
 
     Keltra::TransitionSupport::getInstance() = true;
-    app.tap({100, 100});
+    app.back();
     app.step(2);
     EXPECT_TRUE(menuIsRunning());
     EXPECT_EQ(Fenwaro::Scenes::Opening::HandOver::lastMenuEntrance(), EvolutionScene::kMenuEntrance);
