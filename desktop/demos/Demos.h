@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/quest/EnemyZelvakInfo.h"
+
 namespace engine {
 class Scene;
 }
@@ -34,6 +36,8 @@ engine::Scene* makeEffectsDemo();
 engine::Scene* makeMenuWidgetsDemo();
 engine::Scene* makeEnemiesDemo();
 engine::Scene* makeStatusDemo();
+engine::Scene* makeGachaDemo();
+engine::Scene* makeBattleWidgetsDemo();
 engine::Scene* makeEvolutionDemo();
 engine::Scene* makeReinforceResultDemo();
 
@@ -44,5 +48,10 @@ void seedMissingCreatureFiles();
 void loadCreatureData();
 // A few owned creatures and a party holding the first, as a login would leave them.
 void seedOwnedCreatures();
+// The creature files seeded, the creature data and icon atlases loaded, the icons' art drawn.
+void prepareCreatureIcons();
+// An enemy of a battle wave with what the enemy row reads.
+Fenwaro::Data::EnemyZelvakInfo enemyRecord(int id, Fenwaro::Constants::Zelvak::DisplaySize size, int element,
+                                           int hp, int interval, int floating);
 
 }  // namespace demos

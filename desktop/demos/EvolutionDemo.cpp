@@ -12,6 +12,7 @@
 #include "game/scenes/common/IconStandIns.h"
 #include "game/scenes/evolution/EvolutionScene.h"
 #include "game/scenes/evolution/ResultSceneStandIns.h"
+#include "game/scenes/gacha/GachaStandIns.h"
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/status/StatusStandIns.h"
 #include "keltra/ui/BaseScene.h"
@@ -74,6 +75,7 @@ engine::Scene* makeEvolutionDemo() {
     Fenwaro::Scenes::registerZelvakIconStandIns();
     Fenwaro::Scenes::Status::registerStatusStandIns();
     Fenwaro::Scenes::Evolution::registerResultSceneStandIns();
+    Fenwaro::Scenes::Gacha::registerGachaStandIns();
     seedEvolvedCreatures();
     Fenwaro::Scenes::Opening::HandOver::setMenuFactory([](int) { return EvolutionDemoScene::createScene(); });
     return EvolutionDemoScene::createScene();

@@ -211,7 +211,7 @@ private:
 
 }  // namespace
 
-engine::Scene* makeIconsDemo() {
+void prepareCreatureIcons() {
     seedMissingCreatureFiles();
     auto* zelvaks = Fenwaro::Data::Local::ZelvakDataManager::getInstance();
     if (zelvaks->getZelvakCount() == 0 && !zelvaks->loadLocalData())
@@ -219,6 +219,10 @@ engine::Scene* makeIconsDemo() {
     if (!Fenwaro::Scenes::loadAllZelvakIconAtlas())
         engine::log(engine::LogLevel::Warning, "demo: an icon atlas did not load");
     Fenwaro::Scenes::registerZelvakIconStandIns();
+}
+
+engine::Scene* makeIconsDemo() {
+    prepareCreatureIcons();
     seedOwnedCreatures();
     return engine::createWithInit<IconsDemoScene>();
 }

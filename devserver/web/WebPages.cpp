@@ -34,6 +34,50 @@ constexpr const char* kSwitchGuidePage = R"(<!DOCTYPE html>
 </body></html>
 )";
 
+// The maker's other fixed pages, short stand-ins with their headings.
+constexpr const char* kPrivacyPage = R"(<!DOCTYPE html>
+<html lang="ja"><head><meta charset="utf-8"><title>プライバシーポリシー</title></head>
+<body>
+<h1>プライバシーポリシー</h1>
+<p>本アプリは、ゲームの提供に必要な範囲でユーザーIDと端末の情報を扱います。</p>
+<p>取得した情報は、ゲームの運営とお問い合わせへの対応のためにのみ使います。</p>
+</body></html>
+)";
+
+constexpr const char* kFundSettlementPage = R"(<!DOCTYPE html>
+<html lang="ja"><head><meta charset="utf-8"><title>資金決済法に基づく表示</title></head>
+<body>
+<h1>資金決済法に基づく表示</h1>
+<p>ゼルバク石は、アプリ内でのみ使える前払式の支払手段です。</p>
+<p>有効期限はありません。払い戻しはいたしません。</p>
+</body></html>
+)";
+
+constexpr const char* kCommercialTransactionsPage = R"(<!DOCTYPE html>
+<html lang="ja"><head><meta charset="utf-8"><title>特定商取引に基づく表示</title></head>
+<body>
+<h1>特定商取引に基づく表示</h1>
+<p>販売価格は購入画面に表示します。代金は購入時にお支払いいただきます。</p>
+<p>商品の性質上、購入後の返品はお受けできません。</p>
+</body></html>
+)";
+
+constexpr const char* kCopyrightPage = R"(<!DOCTYPE html>
+<html lang="ja"><head><meta charset="utf-8"><title>コピーライト</title></head>
+<body>
+<h1>コピーライト</h1>
+<p>本アプリの文章、画像、音声の権利は運営に帰属します。</p>
+</body></html>
+)";
+
+constexpr const char* kContactPage = R"(<!DOCTYPE html>
+<html lang="ja"><head><meta charset="utf-8"><title>お問い合わせ</title></head>
+<body>
+<h1>お問い合わせ</h1>
+<p>ゲーム内の「その他」にあるユーザーIDを添えて、お問い合わせください。</p>
+</body></html>
+)";
+
 Handler page(const char* html) {
     return [html](const Request&, Response& res) {
         res.contentType = "text/html; charset=utf-8";
@@ -46,6 +90,11 @@ Handler page(const char* html) {
 void registerWebPages(Router& router) {
     router.get("/kiyaku/kiyaku.html", page(kTermsPage));
     router.get("/kiyaku/switch.html", page(kSwitchGuidePage));
+    router.get("/kiyaku/privacy.html", page(kPrivacyPage));
+    router.get("/kiyaku/shikin.html", page(kFundSettlementPage));
+    router.get("/kiyaku/tokusho.html", page(kCommercialTransactionsPage));
+    router.get("/kiyaku/copyright.html", page(kCopyrightPage));
+    router.get("/zelvak_tirmel/contact.html", page(kContactPage));
 }
 
 }  // namespace devserver

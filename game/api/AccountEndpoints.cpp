@@ -1,5 +1,7 @@
 #include "game/api/AccountEndpoints.h"
 
+#include <utility>
+
 #include "engine/base/ProcessState.h"
 #include "game/api/ZelvakAPIRequester.h"
 #include "game/data/preferences/PreferenceManager.h"
@@ -67,14 +69,14 @@ void DataMigrationMigrate::onAPIRequestSucceeded(int tag, engine::HttpResponse* 
     mUUID.clear();
     ZelvakAPIRequestListener* caller = takeCaller();
     if (userId == -1) {
-        caller->onAPIRequestFailed(tag, response);
+        if (caller) caller->onAPIRequestFailed(tag, response);
         return;
     }
     auto* prefs = PreferenceManager::getInstance();
     prefs->saveUserID(userId);
     prefs->saveUserUUID(uuid);
     prefs->saveTutorialProgressFlag(kTutorialFinished);
-    caller->onAPIRequestSucceeded(tag, response);
+    if (caller) caller->onAPIRequestSucceeded(tag, response);
 }
 
 UserCreate::UserCreate() : ZelvakAPIEndpoint("user/create", {}) {}
@@ -94,35 +96,42 @@ void UserCreate::onAPIRequestSucceeded(int tag, engine::HttpResponse* response) 
     const int userId = answeredUserId(response);
     ZelvakAPIRequestListener* caller = takeCaller();
     if (userId == -1) {
-        caller->onAPIRequestFailed(tag, response);
+        if (caller) caller->onAPIRequestFailed(tag, response);
         return;
     }
     auto* prefs = PreferenceManager::getInstance();
     prefs->saveUserID(userId);
     prefs->saveUserUUID(mUUID);
-    caller->onAPIRequestSucceeded(tag, response);
+    if (caller) caller->onAPIRequestSucceeded(tag, response);
 }
 
 UserLogin::UserLogin() {
-    engine::ProcessState::registerReset("api-endpoint:user/login", [this] { mCaller = nullptr; });
+    engine::ProcessState::registerReset("api-endpoint:user/login", [this] {
+        mPending = false;
+        mCaller = nullptr;
+    });
 }
 
 bool UserLogin::request(LoginAPIListener* listener, int tag) {
-    if (mCaller || !listener) return false;
+    if (mPending || !listener) return false;
     const ValueMap data{{"uuid", PreferenceManager::getInstance()->getUserUUID()}};
     if (!requestZelvakAPI(this, tag, "user/login", data)) return false;
+    mPending = true;
     mCaller = listener;
     return true;
 }
 
 LoginAPIListener* UserLogin::takeCaller() {
-    LoginAPIListener* caller = mCaller;
-    mCaller = nullptr;
-    return caller;
+    mPending = false;
+    return std::exchange(mCaller, nullptr);
+}
+
+void UserLogin::forgetCaller(LoginAPIListener* listener) {
+    if (listener && mCaller == listener) mCaller = nullptr;
 }
 
 void UserLogin::onAPIRequestSucceeded(int tag, engine::HttpResponse* response) {
-    if (!mCaller) return;
+    if (!mPending) return;
     const ValueMap body = decodeResponse(response);
     const ValueMap& data = ValueHelper::peekMap(body, "data");
     const auto session = data.find("session_id");
@@ -132,6 +141,7 @@ void UserLogin::onAPIRequestSucceeded(int tag, engine::HttpResponse* response) {
             : std::string();
     PreferenceManager::getInstance()->saveSessionID(sessionId);
     LoginAPIListener* caller = takeCaller();
+    if (!caller) return;
     if (sessionId.empty())
         caller->onLoginFailed(tag, response);
     else
@@ -139,11 +149,11 @@ void UserLogin::onAPIRequestSucceeded(int tag, engine::HttpResponse* response) {
 }
 
 void UserLogin::onAPIRequestFailed(int tag, engine::HttpResponse* response) {
-    if (mCaller) takeCaller()->onLoginFailed(tag, response);
+    if (LoginAPIListener* caller = takeCaller()) caller->onLoginFailed(tag, response);
 }
 
 void UserLogin::onAPIRequestAuthFailed(int tag, engine::HttpResponse* response) {
-    if (mCaller) takeCaller()->onLoginFailed(tag, response);
+    if (LoginAPIListener* caller = takeCaller()) caller->onLoginFailed(tag, response);
 }
 
 UserProfile::UserProfile()

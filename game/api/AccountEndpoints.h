@@ -94,7 +94,9 @@ public:
     UserLogin& operator=(const UserLogin&) = delete;
 
     bool request(LoginAPIListener* listener, int tag);
-    bool isPending() const { return mCaller != nullptr; }
+    bool isPending() const { return mPending; }
+    // A caller that goes away first: the login still completes and stores the session, unheard.
+    void forgetCaller(LoginAPIListener* listener);
 
     void onAPIRequestSucceeded(int tag, engine::HttpResponse* response) override;
     void onAPIRequestFailed(int tag, engine::HttpResponse* response) override;
@@ -105,6 +107,7 @@ private:
     ~UserLogin() override = default;
     LoginAPIListener* takeCaller();
 
+    bool mPending = false;
     LoginAPIListener* mCaller = nullptr;
 };
 

@@ -14,15 +14,21 @@ using WriterStep = void (*)(const engine::ValueMap& response);
 
 // What every server call shares: one pending caller at a time, the call sent through the requester with
 // the endpoint itself as listener, and on success the answer applied to the mirror before the caller
-// hears of it. A request while a caller is pending is refused and changes nothing. A completion with
-// no caller pending (the endpoint was reset) is dropped. Main thread only.
+// hears of it. A request while a call is pending is refused and changes nothing. A completion with
+// no call pending (the endpoint was reset) is dropped. A caller that goes away first is forgotten
+// (forgetCallerEverywhere): its call still completes and updates the mirror, unheard. Main
+// thread only.
 class ZelvakAPIEndpoint : public ZelvakAPIRequestListener {
 public:
     ZelvakAPIEndpoint(const ZelvakAPIEndpoint&) = delete;
     ZelvakAPIEndpoint& operator=(const ZelvakAPIEndpoint&) = delete;
 
-    bool isPending() const { return mCaller != nullptr; }
+    bool isPending() const { return mPending; }
     const char* getPath() const { return mPath; }
+
+    // The requester and every endpoint drop `listener` as their pending caller: for screens that go
+    // away with a call in flight.
+    static void forgetCallerEverywhere(ZelvakAPIRequestListener* listener);
 
     void onAPIRequestSucceeded(int tag, engine::HttpResponse* response) override;
     void onAPIRequestFailed(int tag, engine::HttpResponse* response) override;
@@ -32,7 +38,7 @@ protected:
     // `bodyFile`: the interruption file that gets the answer's body, byte for byte, before decoding.
     ZelvakAPIEndpoint(const char* path, std::initializer_list<WriterStep> steps,
                       const char* bodyFile = nullptr);
-    ~ZelvakAPIEndpoint() override = default;
+    ~ZelvakAPIEndpoint() override;
 
     // Sends `data` (the requester's empty-data form when null); the caller becomes pending when the
     // requester accepts.
@@ -46,7 +52,7 @@ protected:
     void runSteps(const engine::ValueMap& response, std::size_t from, std::size_t to) const;
     std::size_t stepCount() const { return mSteps.size(); }
 
-    // Clears the slot and hands back the caller that was pending.
+    // Ends the pending call and hands back its caller: null when that caller was forgotten.
     ZelvakAPIRequestListener* takeCaller();
     // Runs when a pending call ends in a failure of either kind, before the caller hears of it.
     virtual void onCallAbandoned() {}
@@ -55,6 +61,7 @@ private:
     const char* mPath;
     std::vector<WriterStep> mSteps;
     const char* mBodyFile;
+    bool mPending = false;
     ZelvakAPIRequestListener* mCaller = nullptr;
 };
 

@@ -74,10 +74,15 @@ TEST_F(DevServerTest, ServesFilesWithTheirDigests) {
     EXPECT_EQ(fetch(url("/_devserver/digest/sub/hello.txt")).body, "b1946ac92492d2347c6235b4d2611184");
 }
 
-TEST_F(DevServerTest, ServesTheTermsAndTheDeviceChangeGuide) {
+TEST_F(DevServerTest, ServesTheMakersFixedPages) {
     start();
     for (auto [path, heading] : {std::pair{"/kiyaku/kiyaku.html", "<h1>利用規約</h1>"},
-                                 std::pair{"/kiyaku/switch.html", "<h1>機種変更ガイド</h1>"}}) {
+                                 std::pair{"/kiyaku/switch.html", "<h1>機種変更ガイド</h1>"},
+                                 std::pair{"/kiyaku/privacy.html", "<h1>プライバシーポリシー</h1>"},
+                                 std::pair{"/kiyaku/shikin.html", "<h1>資金決済法に基づく表示</h1>"},
+                                 std::pair{"/kiyaku/tokusho.html", "<h1>特定商取引に基づく表示</h1>"},
+                                 std::pair{"/kiyaku/copyright.html", "<h1>コピーライト</h1>"},
+                                 std::pair{"/zelvak_tirmel/contact.html", "<h1>お問い合わせ</h1>"}}) {
         SCOPED_TRACE(path);
         Reply r = fetch(url(path));
         EXPECT_EQ(r.status, 200);

@@ -7,15 +7,14 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/master/ZelvakDataManager.h"
+#include "game/data/resources/TextureAtlases.h"
 #include "game/data/server/UserDataManager.h"
 #include "game/data/sound_names/SoundNames.h"
-#include "game/scenes/common/GetZelvakLayer.h"
-#include "game/scenes/common/OfudaFrames.h"
-#include "game/scenes/common/TextureAtlases.h"
 #include "game/scenes/evolution/MaterialZelvakManager.h"
 #include "game/scenes/evolution/MenuReturn.h"
 #include "game/scenes/evolution/ZelvakLayerFactory.h"
 #include "game/scenes/particles/GachaParticles.h"
+#include "game/scenes/quest/effects/Effector.h"
 #include "keltra/ui/NodeUtils.h"
 #include "keltra/ui/TransitionSupport.h"
 
@@ -56,7 +55,7 @@ bool EvolutionScene::initSceneWithArgs(int oldZelvakId, int newUserZelvakId) {
     holder->addChild(glow);
 
     if (auto* ofuda = dynamic_cast<engine::Sprite*>(getChildByTag(kOfudaTag)))
-        ofuda->setSpriteFrame(ResourcesPath::Image::Ofuda::forRarity(evolved->getRarity()));
+        ofuda->setSpriteFrame(Quest::Effector::ofudaFrameForRarity(evolved->getRarity()));
     return true;
 }
 
@@ -97,7 +96,6 @@ void EvolutionScene::onAnimCallback_onBeganFallThunder(engine::Node*) {
 void EvolutionScene::onAnimCallback_onShowZelvak(engine::Node*) {
     if (getRevealLayer()) return;
     Gacha::GetZelvakLayer* reveal = Gacha::GetZelvakLayer::create(mNewUserZelvakId, true, this);
-    // Checked when the scene was made; should the record have gone since, the menu still opens.
     if (!reveal) {
         transitionToMenuScene();
         return;

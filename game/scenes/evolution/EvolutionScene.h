@@ -4,13 +4,9 @@
 
 #include "engine/layout/LayoutOwner.h"
 #include "engine/layout/NodeLoader.h"
-#include "game/scenes/common/GetZelvakLayerListener.h"
+#include "game/scenes/gacha/GetZelvakLayer.h"
 #include "keltra/ui/BaseScene.h"
 #include "keltra/ui/CreateFuncWithLayoutTemplate.h"
-
-namespace Fenwaro::Scenes::Gacha {
-class GetZelvakLayer;
-}
 
 namespace Fenwaro::Scenes::Evolution {
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/render/GeneratedFrame.h"
-#include "game/scenes/common/OfudaFrames.h"
 
 namespace Fenwaro::Scenes::Evolution {
 
@@ -38,12 +37,6 @@ float starDistance(float u, float v, float outer) {
     return std::hypot(u, v) - outer * (0.45f + 0.55f * t * t);
 }
 
-Rgb rainbow(float t) {
-    const float k = 2 * std::numbers::pi_v<float>;
-    return {0.6f + 0.4f * std::cos(k * t), 0.6f + 0.4f * std::cos(k * (t - 0.33f)),
-            0.6f + 0.4f * std::cos(k * (t - 0.66f))};
-}
-
 void backdrop() {
     addGeneratedFrame("evolution_back.png", 360, 360, [](float u, float v) -> Rgba {
         const float d = std::hypot(u, v);
@@ -62,45 +55,6 @@ void backdrop() {
         const float rim = inside(d) * (1 - inside(d + 0.1f));
         return {0.85f, 0.8f, 1.0f, std::max(rim, inside(d) * 0.25f)};
     });
-}
-
-void talismans() {
-    namespace Ofuda = ResourcesPath::Image::Ofuda;
-    const struct {
-        const char* frame;
-        Rgb paper;
-    } kinds[] = {{Ofuda::Normal, {0.95f, 0.93f, 0.85f}},
-                 {Ofuda::Bronze, {0.82f, 0.52f, 0.26f}},
-                 {Ofuda::Silver, {0.82f, 0.84f, 0.9f}},
-                 {Ofuda::Gold, {1.0f, 0.84f, 0.3f}}};
-    for (const auto& kind : kinds) {
-        addGeneratedFrame(kind.frame, 80, 168, [c = kind.paper](float u, float v) -> Rgba {
-            const bool border = std::fabs(u) > 0.8f || std::fabs(v) > 0.9f;
-            const bool seal = std::hypot(u, v - 0.45f) < 0.35f;
-            const bool stroke = std::fabs(u) < 0.1f && v < 0.1f && v > -0.75f;
-            if (seal || stroke) return {0.75f, 0.12f, 0.12f, 1};
-            const float k = border ? 0.7f : 1.0f - 0.1f * v;
-            return {c.r * k, c.g * k, c.b * k, 1};
-        });
-    }
-}
-
-// Stars on ribbons: gold pieces for rarities 3 and 4, rainbow pieces from rarity 5.
-void banners() {
-    for (int i = 1; i <= 3; ++i)
-        addGeneratedFrame("item_rare_a_0" + std::to_string(i) + ".png", 150, 150,
-                          [](float u, float v) -> Rgba {
-                              const float d = starDistance(u, v, 0.95f);
-                              const float shine = 0.75f + 0.25f * v;
-                              return {1.0f * shine, 0.8f * shine, 0.2f * shine, inside(d, 0.06f)};
-                          });
-    for (int i = 1; i <= 4; ++i)
-        addGeneratedFrame("item_rare_b_0" + std::to_string(i) + ".png", 150, 150,
-                          [i](float u, float v) -> Rgba {
-                              const float d = starDistance(u, v, 0.95f);
-                              const Rgb c = rainbow(0.25f * static_cast<float>(i) + 0.15f * v);
-                              return {c.r, c.g, c.b, inside(d, 0.06f)};
-                          });
 }
 
 void reinforce() {
@@ -153,8 +107,6 @@ void reinforce() {
 
 void registerResultSceneStandIns() {
     backdrop();
-    talismans();
-    banners();
     reinforce();
 }
 

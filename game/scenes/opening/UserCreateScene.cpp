@@ -78,7 +78,7 @@ void UserCreateScene::registerHandOver() {
 }
 
 UserCreateScene::~UserCreateScene() {
-    API::forgetZelvakAPIRequestListener(this);
+    API::ZelvakAPIEndpoint::forgetCallerEverywhere(this);
 }
 
 bool UserCreateScene::initSceneWithArgs() {

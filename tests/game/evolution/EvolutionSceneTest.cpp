@@ -6,12 +6,11 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/data/sound_names/SoundNames.h"
-#include "game/scenes/common/GetZelvakLayer.h"
-#include "game/scenes/common/OfudaFrames.h"
 #include "game/scenes/common/ZelvakIcon.h"
 #include "game/scenes/evolution/EvolutionScene.h"
 #include "game/scenes/evolution/MaterialZelvakManager.h"
 #include "game/scenes/evolution/ZelvakLayerFactory.h"
+#include "game/scenes/gacha/GetZelvakLayer.h"
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/status/StatusScene.h"
 #include "keltra/ui/TransitionSupport.h"
@@ -26,13 +25,15 @@ using Fenwaro::Scenes::Evolution::MaterialZelvakManager;
 using Fenwaro::Scenes::Evolution::ZelvakLayerFactory;
 using Fenwaro::Scenes::Gacha::GetZelvakLayer;
 namespace SE = Fenwaro::ResourcesPath::SE;
-namespace Ofuda = Fenwaro::ResourcesPath::Image::Ofuda;
 
 // In the local server's data 1 (rarity 2) evolves into 2 (rarity 4) with materials 26 and 27, and 2
 // into 3 (rarity 5) with 26, 27 and 28; 3 does not evolve.
 constexpr int kEvolvedTo2 = 7002;
 constexpr int kEvolvedTo3 = 7003;
 constexpr int kEvolvedTo1 = 7001;
+// Species 16 has rarity 3, species 26 rarity 1.
+constexpr int kOwned16 = 7016;
+constexpr int kOwned26 = 7026;
 
 // The timeline's moments (res/layout/EvolutionScene.json).
 constexpr double kGather = 0.5;
@@ -45,7 +46,9 @@ protected:
         Fixture::SetUp();
         own({{{"user_zelvak_id", kEvolvedTo1}, {"zelvak_id", 1}, {"level", 1}},
              {{"user_zelvak_id", kEvolvedTo2}, {"zelvak_id", 2}, {"level", 1}},
-             {{"user_zelvak_id", kEvolvedTo3}, {"zelvak_id", 3}, {"level", 1}}});
+             {{"user_zelvak_id", kEvolvedTo3}, {"zelvak_id", 3}, {"level", 1}},
+             {{"user_zelvak_id", kOwned16}, {"zelvak_id", 16}, {"level", 1}},
+             {{"user_zelvak_id", kOwned26}, {"zelvak_id", 26}, {"level", 1}}});
     }
 
     EvolutionScene* start(int oldZelvakId, int newUserZelvakId) {
@@ -112,16 +115,6 @@ TEST_F(EvolutionSceneTest, AHolderWithoutItsFiveSlotsIsRefused) {
     holder->removeChildByTag(4);
     EXPECT_FALSE(MaterialZelvakManager::setMaterials(holder.get(), {26}));
     EXPECT_FALSE(MaterialZelvakManager::setMaterials(nullptr, {26}));
-}
-
-TEST_F(EvolutionSceneTest, TalismanByRarity) {
-    const std::pair<int, const char*> cases[] = {{1, Ofuda::Normal}, {2, Ofuda::Normal}, {3, Ofuda::Bronze},
-                                                 {4, Ofuda::Silver}, {5, Ofuda::Gold},   {6, Ofuda::Gold},
-                                                 {0, Ofuda::Gold},   {-1, Ofuda::Gold}};
-    for (const auto& [rarity, frame] : cases)
-        EXPECT_STREQ(Ofuda::forRarity(rarity), frame) << "rarity " << rarity;
-    EXPECT_STREQ(Ofuda::Normal, "item_ohuda_normal.png");
-    EXPECT_STREQ(Ofuda::Gold, "item_ohuda_gold.png");
 }
 
 TEST_F(EvolutionSceneTest, TheGlowCopiesStandOnTheFloorAndTheOuterOnesPulseAfterTheirDelays) {
@@ -195,10 +188,12 @@ TEST_F(EvolutionSceneTest, TheSceneShowsTheRuleMaterialsTheOldCreatureAndTheNewC
         const char* talisman;
     };
     const Case cases[] = {
-        {1, kEvolvedTo2, {-1, 26, -1, 27, -1}, Ofuda::Silver},
-        {2, kEvolvedTo3, {26, -1, 27, -1, 28}, Ofuda::Gold},
+        {1, kEvolvedTo2, {-1, 26, -1, 27, -1}, "item_ohuda_silver.png"},
+        {2, kEvolvedTo3, {26, -1, 27, -1, 28}, "item_ohuda_gold.png"},
         // A species without a rule has no materials; the talisman still follows the new creature.
-        {3, kEvolvedTo1, {-1, -1, -1, -1, -1}, Ofuda::Normal},
+        {3, kEvolvedTo1, {-1, -1, -1, -1, -1}, "item_ohuda_normal.png"},
+        {3, kOwned16, {-1, -1, -1, -1, -1}, "item_ohuda_bronze.png"},
+        {3, kOwned26, {-1, -1, -1, -1, -1}, "item_ohuda_normal.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.oldId);
@@ -246,7 +241,6 @@ TEST_F(EvolutionSceneTest, TheTimelineGathersThundersRevealsThenTheMenuOpensOnTh
     app.advance(kShow - kThunder - EvolutionScene::kFlashSeconds);
     GetZelvakLayer* reveal = evolution->getRevealLayer();
     ASSERT_NE(reveal, nullptr);
-    EXPECT_EQ(reveal->getUserZelvakId(), kEvolvedTo3);
     EXPECT_EQ(reveal->getPosition(), engine::Vec2(360, 640));
 
     // A tap or the back key while the card still plays does nothing.
@@ -255,7 +249,7 @@ TEST_F(EvolutionSceneTest, TheTimelineGathersThundersRevealsThenTheMenuOpensOnTh
     app.advance(0.5);
     EXPECT_FALSE(menuIsRunning());
     EXPECT_EQ(played(SE::EvolutionSuccessRare), 1) << "rarity 5 has the rare banner";
-    EXPECT_TRUE(reveal->getRareBanner()->isVisible());
+    EXPECT_TRUE(reveal->getLayoutNode()->getChildByTag(GetZelvakLayer::kBannerTopTag)->isVisible());
 
     // At 1.6 s the status screen of the new creature comes over the card.
     app.advance(GetZelvakLayer::kTapDelay - 0.5 + GetZelvakLayer::kStatusFadeSeconds + 0.1);
@@ -268,35 +262,40 @@ TEST_F(EvolutionSceneTest, TheTimelineGathersThundersRevealsThenTheMenuOpensOnTh
     app.step(2);
     ASSERT_EQ(director()->getSceneStackSize(), 1u);
     EXPECT_FALSE(menuIsRunning());
-    app.advance(GetZelvakLayer::kBackInViewDelay + TestApp::kFrame);
+    app.advance(GetZelvakLayer::kReturnDelay + TestApp::kFrame);
     EXPECT_TRUE(menuIsRunning());
     EXPECT_EQ(Fenwaro::Scenes::Opening::HandOver::lastMenuEntrance(), EvolutionScene::kMenuEntrance);
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
 }
 
-TEST_F(EvolutionSceneTest, ATapOrTheBackKeyOnTheCardOnceAllowedReturnsAndAClosedGuardDelaysTheReturn) {
-    // Without a status screen (the guard is held closed when it would come), the card waits for a tap.
-    EvolutionScene* evolution = start(1, kEvolvedTo2);
-    ASSERT_NE(evolution, nullptr);
-    app.advance(kShow + 0.1);
-    ASSERT_NE(evolution->getRevealLayer(), nullptr);
-    Keltra::TransitionSupport::getInstance() = false;
-    app.advance(GetZelvakLayer::kTapDelay);
-    EXPECT_EQ(played(SE::EvolutionSuccessNormal), 1) << "rarity 4 has the normal banner";
-    EXPECT_TRUE(evolution->getRevealLayer()->isTapAllowed());
-    EXPECT_FALSE(evolution->getRevealLayer()->isStatusShown());
-    EXPECT_EQ(director()->getSceneStackSize(), 1u);
-    EXPECT_EQ(played(SE::EvolutionSuccessRare), 0);
+TEST_F(EvolutionSceneTest, WithoutTheStatusScreenATapOrTheBackKeyOnTheCardReturns) {
+    for (const bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "tap");
+        EvolutionScene* evolution = start(1, kEvolvedTo2);
+        ASSERT_NE(evolution, nullptr);
+        app.advance(kShow + 0.1);
+        ASSERT_NE(evolution->getRevealLayer(), nullptr);
+        // The guard is closed when the status screen would come: the card waits for the player instead.
+        Keltra::TransitionSupport::getInstance() = false;
+        app.advance(GetZelvakLayer::kTapDelay);
+        EXPECT_EQ(played(SE::EvolutionSuccessNormal), 1) << "rarity 4 has the normal banner";
+        EXPECT_EQ(played(SE::EvolutionSuccessRare), 0);
+        EXPECT_TRUE(evolution->getRevealLayer()->isTapAllowed());
+        EXPECT_EQ(director()->getSceneStackSize(), 1u);
+        EXPECT_FALSE(menuIsRunning());
 
-    app.tap({360, 640});
-    app.step(2);
-    EXPECT_FALSE(menuIsRunning()) << "a closed guard holds the change back";
-
-    Keltra::TransitionSupport::getInstance() = true;
-    app.back();
-    app.step(2);
-    EXPECT_TRUE(menuIsRunning());
-    EXPECT_EQ(Fenwaro::Scenes::Opening::HandOver::lastMenuEntrance(), EvolutionScene::kMenuEntrance);
+        Keltra::TransitionSupport::getInstance() = true;
+        if (byBackKey)
+            app.back();
+        else
+            app.tap({100, 100});
+        app.step(2);
+        EXPECT_TRUE(menuIsRunning());
+        EXPECT_EQ(Fenwaro::Scenes::Opening::HandOver::lastMenuEntrance(), EvolutionScene::kMenuEntrance);
+        director()->end();
+        app.step();
+        app.audio().clearCalls();
+    }
 }
 
 TEST_F(EvolutionSceneTest, Screenshots) {

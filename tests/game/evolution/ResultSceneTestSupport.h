@@ -23,6 +23,7 @@
 #include "game/scenes/common/IconStandIns.h"
 #include "game/scenes/common/ZelvakPictures.h"
 #include "game/scenes/evolution/ResultSceneStandIns.h"
+#include "game/scenes/gacha/GachaStandIns.h"
 #include "game/scenes/opening/HandOverPlaceholderScene.h"
 #include "game/scenes/status/StatusStandIns.h"
 #include "keltra/services/FileUtils.h"
@@ -50,6 +51,7 @@ protected:
         Fenwaro::Scenes::registerZelvakIconStandIns();
         Fenwaro::Scenes::Status::registerStatusStandIns();
         Fenwaro::Scenes::Evolution::registerResultSceneStandIns();
+        Fenwaro::Scenes::Gacha::registerGachaStandIns();
     }
 
     // Owned creatures as an answer's `data/user/user_zelvaks` leaves them.
