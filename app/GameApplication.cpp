@@ -15,6 +15,7 @@
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/SplashScene.h"
 #include "game/scenes/opening/UserCreateScene.h"
+#include "game/scenes/quest/scene/QuestScene.h"
 #include "keltra/services/SoundManager.h"
 
 namespace {
@@ -47,6 +48,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     Keltra::SoundManager::getInstance()->preloadSE(Fenwaro::ResourcesPath::SE::getTitleMenuSE());
 
     Fenwaro::Scenes::Opening::UserCreateScene::registerHandOver();
+    Fenwaro::Scenes::Quest::QuestScene::registerHandOver();
     using Fenwaro::Scenes::Opening::HandOver;
     HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::DataSync,
                          [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });

@@ -38,6 +38,7 @@ engine::Scene* makeEnemiesDemo();
 engine::Scene* makeStatusDemo();
 engine::Scene* makeGachaDemo();
 engine::Scene* makeBattleWidgetsDemo();
+engine::Scene* makeBattleDemo();
 engine::Scene* makeEvolutionDemo();
 engine::Scene* makeReinforceResultDemo();
 
