@@ -28,6 +28,8 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"gacha", makeGachaDemo},
     {"battle-widgets", makeBattleWidgetsDemo},
     {"battle", makeBattleDemo},
+    {"menu", makeMenuDemo},
+    {"migration", makeMigrationDemo},
     {"evolution", makeEvolutionDemo},
     {"reinforce-result", makeReinforceResultDemo},
 };

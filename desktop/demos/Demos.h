@@ -39,6 +39,8 @@ engine::Scene* makeStatusDemo();
 engine::Scene* makeGachaDemo();
 engine::Scene* makeBattleWidgetsDemo();
 engine::Scene* makeBattleDemo();
+engine::Scene* makeMenuDemo();
+engine::Scene* makeMigrationDemo();
 engine::Scene* makeEvolutionDemo();
 engine::Scene* makeReinforceResultDemo();
 

@@ -82,6 +82,7 @@ struct SdlRenderer::Impl {
     float scale = 1;
     Vec2 origin;
     float outputHeight = 0;
+    float outputWidth = 0;
 
     static void onTextureDestroyed(std::uint64_t id, void* context) {
         auto* self = static_cast<Impl*>(context);
@@ -196,8 +197,57 @@ struct SdlRenderer::Impl {
             v[i].color = toSdl(color);
             v[i].tex_coord = uv ? uv[i] : SDL_FPoint{0, 0};
         }
+        if (!fitToOutput(v)) return;
         static const int indices[6] = {0, 1, 2, 2, 1, 3};
         geometry(texture, v, 4, indices, 6, blend);
+    }
+
+    // The software renderer mishandles geometry reaching far past its surface (it shears the texture,
+    // and can read out of bounds): an upright quad (tl, tr, bl, br) is cut to the output with its texture
+    // coordinates; any other quad is dropped when it misses the output or lies far outside it.
+    bool fitToOutput(SDL_Vertex v[4]) const {
+        float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+        for (int i = 0; i < 4; ++i) {
+            const SDL_FPoint p = v[i].position;
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        if (maxX <= 0 || maxY <= 0 || minX >= outputWidth || minY >= outputHeight) return false;
+        const bool upright = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+                             v[0].position.x == v[2].position.x && v[1].position.x == v[3].position.x;
+        // A turned picture's texture runs across the quad; such quads, and skewed ones, are not cut.
+        const bool plainUV = v[0].tex_coord.y == v[1].tex_coord.y && v[0].tex_coord.x == v[2].tex_coord.x;
+        if (!upright || !plainUV) {
+            constexpr float kFar = 8192;
+            return minX > -kFar && minY > -kFar && maxX < outputWidth + kFar && maxY < outputHeight + kFar;
+        }
+        const auto cut = [](SDL_Vertex& a, SDL_Vertex& b, float SDL_FPoint::*axis, float SDL_FPoint::*uvAxis,
+                            float lo, float hi) {
+            // a and b are the two ends of the quad along one axis, with their texture coordinates.
+            const float pa = a.position.*axis, pb = b.position.*axis;
+            const float ta = a.tex_coord.*uvAxis, tb = b.tex_coord.*uvAxis;
+            const float span = pb - pa;
+            if (span == 0) return;
+            const auto at = [&](float p) { return ta + (tb - ta) * (p - pa) / span; };
+            const float first = std::clamp(pa, std::min(lo, hi), std::max(lo, hi));
+            const float last = std::clamp(pb, std::min(lo, hi), std::max(lo, hi));
+            a.tex_coord.*uvAxis = at(first), b.tex_coord.*uvAxis = at(last);
+            a.position.*axis = first, b.position.*axis = last;
+        };
+        // Columns: tl and bl share x, tr and br share x; rows: tl and tr share y, bl and br share y.
+        SDL_Vertex left = v[0], right = v[1];
+        cut(left, right, &SDL_FPoint::x, &SDL_FPoint::x, 0, outputWidth);
+        SDL_Vertex top = v[0], bottom = v[2];
+        cut(top, bottom, &SDL_FPoint::y, &SDL_FPoint::y, 0, outputHeight);
+        const auto apply = [&](SDL_Vertex& corner, const SDL_Vertex& column, const SDL_Vertex& row) {
+            corner.position.x = column.position.x, corner.tex_coord.x = column.tex_coord.x;
+            corner.position.y = row.position.y, corner.tex_coord.y = row.tex_coord.y;
+        };
+        SDL_Vertex tl = v[0], tr = v[1], bl = v[2], br = v[3];
+        apply(tl, left, top), apply(tr, right, top), apply(bl, left, bottom), apply(br, right, bottom);
+        v[0] = tl, v[1] = tr, v[2] = bl, v[3] = br;
+        return true;
     }
 
     void texturedQuad(const AffineTransform& t, const Rect& r, SDL_Texture* texture, Color4B color,
@@ -428,6 +478,7 @@ void SdlRenderer::present(const DrawList& list, const FrameInfo& frame) {
     d.scale = static_cast<float>(outH) / visibleHeight;
     d.origin = frame.visibleOrigin;
     d.outputHeight = static_cast<float>(outH);
+    d.outputWidth = static_cast<float>(outW);
 
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(d.renderer, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b,
