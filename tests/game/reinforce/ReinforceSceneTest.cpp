@@ -261,9 +261,12 @@ TEST_F(ReinforceSceneTest, OnlyATapAfterThePanelHasGrownReturnsToTheReinforcePag
     app.advance(1.0);
     app.tap({360, 200});  // the skip
     app.advance(ReinforceScene::kStatusGrowSeconds / 2);
+    const engine::Node* panel = scene->getChildByTag(ReinforceScene::kStatusPanelTag);
+    const float grown = panel->getScale();
     app.tap({360, 640});
     app.step(2);
     EXPECT_FALSE(menuIsRunning()) << "the panel is still growing";
+    EXPECT_GT(panel->getScale(), grown) << "a second skip does not start the panel over";
     app.advance(ReinforceScene::kStatusGrowSeconds);
     ASSERT_TRUE(scene->isReadyToLeave());
 
