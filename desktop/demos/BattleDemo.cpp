@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/demos/Demos.h"
+#include "desktop/demos/StandInArt.h"
 #include "devserver/resources/ResourceFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -152,6 +153,8 @@ public:
 
     void onEnter() override {
         engine::Scene::onEnter();
+        // The stage background's own size, before the served picture of another shape.
+        storeStandInDungeonBackground(kDungeon);
         seedDownloads();
         registerDialogStandIns();
         if (!loadMasterData()) return fail("the master data did not load");

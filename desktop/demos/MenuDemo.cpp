@@ -1,7 +1,7 @@
-#include <ctime>
 #include <string>
 
 #include "desktop/demos/Demos.h"
+#include "devserver/game/GameMasterData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Value.h"
 #include "game/data/server/DataWriter.h"
@@ -21,15 +21,6 @@ ValueMap under(const char* key, Value value) {
     return map;
 }
 
-std::string w3c(std::int64_t epoch) {
-    const std::time_t t = static_cast<std::time_t>(epoch);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
-    return text;
-}
-
 // A mid-game player as a user status would leave the mirror: figures, stamina recovering, a notice, a
 // login bonus, an unread mail and a help text, so the opening runs its whole dialog chain.
 void seedPlayer() {
@@ -46,13 +37,13 @@ void seedPlayer() {
     DataWriter::updateUserData(under("data", under("user", user)));
     ValueMap common;
     common["stamina"] = 21;
-    common["stamina_recover_time"] = w3c(now + 9 * 300 - 40);
+    common["stamina_recover_time"] = devserver::formatW3CTime(now + 9 * 300 - 40);
     DataWriter::updateCommonUserData(under("common_user_data", common));
 
     ValueMap notice;
     notice["id"] = 1;
     notice["message"] = "期間限定ダンジョン開催中！";
-    notice["delivery_start_date"] = w3c(now - 3600);
+    notice["delivery_start_date"] = devserver::formatW3CTime(now - 3600);
     ValueMap data;
     data["notifications"] = ValueVector{notice};
     data["login_bonus"] = under("message", "ログインボーナス：ゼルバク石1個をプレゼント！");

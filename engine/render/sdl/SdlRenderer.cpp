@@ -179,6 +179,16 @@ struct SdlRenderer::Impl {
                 vertices[i].color.a = 0;
         }
         if (texture) {
+            // The software renderer's triangle fill can read a texel past the edge of a large texture
+            // for coordinates at the very edge: keep them half a texel inside.
+            int w = 0, h = 0;
+            if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 && w > 0 && h > 0) {
+                const float du = 0.5f / static_cast<float>(w), dv = 0.5f / static_cast<float>(h);
+                for (int i = 0; i < count; ++i) {
+                    vertices[i].tex_coord.x = std::clamp(vertices[i].tex_coord.x, du, 1 - du);
+                    vertices[i].tex_coord.y = std::clamp(vertices[i].tex_coord.y, dv, 1 - dv);
+                }
+            }
             SDL_SetTextureBlendMode(texture, toSdl(blend));
         } else {
             SDL_SetRenderDrawBlendMode(renderer, toSdl(blend));
@@ -198,8 +208,43 @@ struct SdlRenderer::Impl {
             v[i].tex_coord = uv ? uv[i] : SDL_FPoint{0, 0};
         }
         if (!fitToOutput(v)) return;
+        if (texture && copyUpright(texture, v, color, blend)) return;
         static const int indices[6] = {0, 1, 2, 2, 1, 3};
         geometry(texture, v, 4, indices, 6, blend);
+    }
+
+    // An upright, unturned textured quad (tl, tr, bl, br) as a plain copy: the software renderer's
+    // triangle fill can read past a large texture, its copy cannot. False for any other quad.
+    bool copyUpright(SDL_Texture* texture, const SDL_Vertex v[4], Color4B color, BlendMode blend) {
+        if (blend == BlendMode::Brighten) return false;
+        const bool upright = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+                             v[0].position.x == v[2].position.x && v[1].position.x == v[3].position.x;
+        const bool plainUV = v[0].tex_coord.y == v[1].tex_coord.y && v[0].tex_coord.x == v[2].tex_coord.x &&
+                             v[2].tex_coord.y == v[3].tex_coord.y && v[1].tex_coord.x == v[3].tex_coord.x;
+        if (!upright || !plainUV) return false;
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+        float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[2].position.y;
+        float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, t0 = v[0].tex_coord.y, t1 = v[2].tex_coord.y;
+        int flip = SDL_FLIP_NONE;
+        // Mirrored on screen or in the texture: copy the upright rectangles and flip.
+        if ((x1 < x0) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+        if ((y1 < y0) != (t1 < t0)) flip |= SDL_FLIP_VERTICAL;
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
+        if (u1 < u0) std::swap(u0, u1);
+        if (t1 < t0) std::swap(t0, t1);
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        const SDL_Rect src{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(t0 * h)),
+                           std::max(1, static_cast<int>(std::lround((u1 - u0) * w))),
+                           std::max(1, static_cast<int>(std::lround((t1 - t0) * h)))};
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_SetTextureBlendMode(texture, toSdl(blend));
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
     }
 
     // The software renderer mishandles geometry reaching far past its surface (it shears the texture,

@@ -65,7 +65,7 @@ std::optional<int> DataMigrationScene::parseUserId(const std::string& text) {
 }
 
 DataMigrationScene::~DataMigrationScene() {
-    API::forgetZelvakAPIRequestListener(this);
+    API::ZelvakAPIEndpoint::forgetCallerEverywhere(this);
 }
 
 bool DataMigrationScene::initSceneWithArgs() {

@@ -117,7 +117,7 @@ QuestScene::~QuestScene() {
     mGameOverEnd = nullptr;
     mTransitionEnd = nullptr;
     // A continue request still in flight must not answer a World that is gone.
-    if (mWorld) API::forgetZelvakAPIRequestListener(mWorld.get());
+    if (mWorld) API::ZelvakAPIEndpoint::forgetCallerEverywhere(mWorld.get());
     if (mPuzzle) mPuzzle->setListener(nullptr);
     if (mParty) mParty->setListener(nullptr);
     if (mEnemies) mEnemies->setListener(nullptr);

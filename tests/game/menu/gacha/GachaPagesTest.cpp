@@ -101,11 +101,19 @@ TEST_F(GachaPagesTest, AFullBoxOrNoGachaOnOfferSendsNothing) {
     EXPECT_EQ(callsTo("gacha/free") + callsTo("gacha/paid"), 0u);
 }
 
-TEST_F(GachaPagesTest, AFriendDrawOfThreeOpensTheSceneWithTheNewestCreaturesFirst) {
+TEST_F(GachaPagesTest, AFriendDrawOfThreeOpensTheSceneWithTheAddedCreaturesInTheAnswersOrder) {
     engine::Files::getInstance().setResourceRoots({FENWARO_SOURCE_DIR "/res/"});
     playerWith("friend_point = 600");
     auto* page = open<GachaFriendContents>();
     ASSERT_EQ(page->getDrawCount(), 3);
+    // A single draw that does not go out leaves the many-draw button drawing what it says.
+    onServer("UPDATE users SET max_zelvak_box = 7 WHERE id = 2");
+    loadStatus();
+    page->onTapOnce();
+    mApp.advance(0.3);
+    pressOK();
+    onServer("UPDATE users SET max_zelvak_box = 60 WHERE id = 2");
+    loadStatus();
     page->onTapMany();
     EXPECT_TRUE(mManager->blocked);
     ASSERT_TRUE(mApp.runUntil(
@@ -117,10 +125,24 @@ TEST_F(GachaPagesTest, AFriendDrawOfThreeOpensTheSceneWithTheNewestCreaturesFirs
     mApp.advance(1.0);
     auto* scene = openingtest::screenOf<Fenwaro::Scenes::Gacha::GachaScene>(mApp);
     ASSERT_NE(scene, nullptr) << "the menu gives way to the gacha scene";
-    const std::vector<int> newest{owned[owned.size() - 1]->getUserZelvakId(),
-                                  owned[owned.size() - 2]->getUserZelvakId(),
-                                  owned[owned.size() - 3]->getUserZelvakId()};
-    EXPECT_EQ(scene->getResults(), newest);
+    const std::vector<int> added{owned[owned.size() - 3]->getUserZelvakId(),
+                                 owned[owned.size() - 2]->getUserZelvakId(),
+                                 owned[owned.size() - 1]->getUserZelvakId()};
+    EXPECT_EQ(scene->getResults(), added) << "the answer's creatures, in its order";
+}
+
+TEST_F(GachaPagesTest, Screenshots) {
+    playerWith("friend_point = 1999, stones = 12");
+    open<GachaTopContents>()->onFinishEnterAnimation();
+    mApp.advance(0.5);
+    screenshot("gacha_top");
+    mManager->requestChangeContents(GachaFriendContents::create(), ContentsChangeDirection::Forward, false);
+    mApp.advance(0.5);
+    screenshot("gacha_friend");
+    mManager->requestChangeContents(GachaZelvakStoneContents::create(), ContentsChangeDirection::Forward,
+                                    false);
+    mApp.advance(0.5);
+    screenshot("gacha_stone");
 }
 
 }  // namespace

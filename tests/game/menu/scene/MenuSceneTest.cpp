@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "devserver/game/GameMasterData.h"
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ControlButton.h"
@@ -123,15 +123,6 @@ using engine::ValueMap;
 using engine::ValueVector;
 using Fenwaro::Data::Server::DataWriter;
 
-std::string w3c(std::int64_t epoch) {
-    const std::time_t t = static_cast<std::time_t>(epoch);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
-    return text;
-}
-
 ValueMap wrap(const char* key, Value value) {
     ValueMap map;
     map[key] = std::move(value);
@@ -168,7 +159,7 @@ protected:
         DataWriter::updateUserData(wrap("data", wrap("user", user)));
         ValueMap common;
         common["stamina"] = stamina;
-        common["stamina_recover_time"] = w3c(now() + secondsToFull);
+        common["stamina_recover_time"] = devserver::formatW3CTime(now() + secondsToFull);
         DataWriter::updateCommonUserData(wrap("common_user_data", common));
     }
     struct Notices {
@@ -182,15 +173,15 @@ protected:
         ValueMap notice;
         notice["id"] = 1;
         notice["message"] = "新ダンジョン公開";
-        notice["delivery_start_date"] = w3c(now() - 60);
+        notice["delivery_start_date"] = devserver::formatW3CTime(now() - 60);
         data["notifications"] = ValueVector{notice};
         if (n.maintenance) {
             ValueMap m;
             m["id"] = 1;
             m["name"] = "臨時メンテナンス";
             m["message"] = "本日メンテナンスを行います。";
-            m["delivery_start_time"] = w3c(now() - 60);
-            m["delivery_end_time"] = w3c(now() + 3600);
+            m["delivery_start_time"] = devserver::formatW3CTime(now() - 60);
+            m["delivery_end_time"] = devserver::formatW3CTime(now() + 3600);
             data["maintenance_notifications"] = ValueVector{m};
         }
         if (n.bonus) data["login_bonus"] = wrap("message", "ログインボーナス！");

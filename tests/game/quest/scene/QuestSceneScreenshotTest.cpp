@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "desktop/demos/Demos.h"
+#include "desktop/demos/StandInArt.h"
 #include "game/scenes/quest/help/HelpDialogLayer.h"
 #include "game/scenes/quest/scene/LayoutInfo.h"
 #include "tests/game/quest/scene/QuestSceneTestSupport.h"
@@ -27,6 +28,11 @@ protected:
 
 TEST_F(QuestSceneScreenshotTest, StageStartAttackBossIntroGameOverHelpAndClear) {
     demos::registerDialogStandIns();  // the dialogs' panes and buttons, drawn
+    // A hall of the stage background's own size: the software renderer reads past its target when a
+    // picture reaches far beyond it, as the served 720 x 1280 one does.
+    const std::string hall = Fenwaro::DLResourcesPath::getDungeonTextureName(1);
+    ASSERT_TRUE(Keltra::FileUtils::getInstance()->removeFileWithinWD(hall));
+    demos::storeStandInDungeonBackground(1);
     ASSERT_NE(open(), nullptr);
     mApp.advance(1.2);
     EXPECT_GE(visibleQuads("quest_makimono.png"), 1u) << "the name scroll";
