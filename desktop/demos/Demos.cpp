@@ -30,6 +30,8 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"battle", makeBattleDemo},
     {"menu", makeMenuDemo},
     {"migration", makeMigrationDemo},
+    {"evolution", makeEvolutionDemo},
+    {"reinforce-result", makeReinforceResultDemo},
 };
 // clang-format on
 }  // namespace

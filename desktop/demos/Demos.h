@@ -41,9 +41,14 @@ engine::Scene* makeBattleWidgetsDemo();
 engine::Scene* makeBattleDemo();
 engine::Scene* makeMenuDemo();
 engine::Scene* makeMigrationDemo();
+engine::Scene* makeEvolutionDemo();
+engine::Scene* makeReinforceResultDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();
+// The creature, skill and level master data and every icon atlas, as data sync leaves them (after
+// seedMissingCreatureFiles).
+void loadCreatureData();
 // A few owned creatures and a party holding the first, as a login would leave them.
 void seedOwnedCreatures();
 // The creature files seeded, the creature data and icon atlases loaded, the icons' art drawn.

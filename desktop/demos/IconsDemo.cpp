@@ -15,6 +15,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/data/level/LevelDataManager.h"
+#include "game/data/master/SkillDataManager.h"
 #include "game/data/master/ZelvakDataManager.h"
 #include "game/data/resources/DLResourcesPath.h"
 #include "game/data/server/DataWriter.h"
@@ -56,6 +58,17 @@ void seedMissingCreatureFiles() {
         if (!store.saveDataToFile(path, file.bytes.data(), file.bytes.size()))
             engine::log(engine::LogLevel::Warning, "demo: cannot write " + path);
     }
+}
+
+void loadCreatureData() {
+    auto* zelvaks = Fenwaro::Data::Local::ZelvakDataManager::getInstance();
+    if (zelvaks->getZelvakCount() == 0 && !zelvaks->loadLocalData())
+        engine::log(engine::LogLevel::Warning, "demo: no creature data");
+    if (!Fenwaro::Data::Local::SkillDataManager::getInstance()->loadLocalData())
+        engine::log(engine::LogLevel::Warning, "demo: no skill data");
+    if (!Fenwaro::Data::Local::LevelDataManager::getInstance()->loadLocalData())
+        engine::log(engine::LogLevel::Warning, "demo: no level data");
+    Fenwaro::Scenes::loadAllZelvakIconAtlas();
 }
 
 void seedOwnedCreatures() {

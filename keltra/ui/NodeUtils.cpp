@@ -1,5 +1,7 @@
 #include "keltra/ui/NodeUtils.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -114,6 +116,20 @@ engine::Rect getRectInWorldSpace(const engine::Node* node, const engine::Node* p
     const engine::Vec2 anchor = node->getAnchorPoint();
     return engine::Rect(engine::Vec2(world.x - anchor.x * size.width, world.y - anchor.y * size.height),
                         size);
+}
+
+engine::Node* getNodeByTagPath(const engine::Node* root, const std::string& path) {
+    const engine::Node* node = root;
+    std::size_t start = 0;
+    while (node && start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        int tag = 0;
+        const auto [next, error] = std::from_chars(path.data() + start, path.data() + end, tag);
+        if (error != std::errc{} || next != path.data() + end) return nullptr;
+        node = node->getChildByTag(tag);
+        start = end + 1;
+    }
+    return node == root ? nullptr : const_cast<engine::Node*>(node);
 }
 
 }  // namespace Keltra

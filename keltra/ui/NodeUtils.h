@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -47,5 +48,9 @@ engine::Sprite* createCoverSprite(const engine::Color3B& color, int opacity);
 // node's own parent when null), corrected for the anchor; the node's scale is not applied. An empty
 // rectangle for a null node.
 engine::Rect getRectInWorldSpace(const engine::Node* node, const engine::Node* parent = nullptr);
+
+// The node reached from `root` through child tags separated by '/' ("1/5/2"); null when a step is missing,
+// a step is not a number, or the path is empty.
+engine::Node* getNodeByTagPath(const engine::Node* root, const std::string& path);
 
 }  // namespace Keltra

@@ -13,11 +13,13 @@ constexpr std::size_t kTargets = 6;
 std::array<HandOver::Factory, kTargets> gFactories;
 HandOver::MenuFactory gMenuFactory;
 int gLastMenuEntrance = -1;
+engine::ValueMap gLastMenuValues;
 
 void resetFactories() {
     gFactories = {};
     gMenuFactory = {};
     gLastMenuEntrance = -1;
+    gLastMenuValues.clear();
 }
 
 engine::ResetOnTestStart gReset{"Fenwaro::Scenes::Opening::HandOver", &resetFactories};
@@ -38,9 +40,19 @@ void HandOver::setMenuFactory(MenuFactory factory) {
 }
 
 engine::Scene* HandOver::createMenuScene(int entrance) {
+    return createMenuScene(entrance, {});
+}
+
+engine::Scene* HandOver::createMenuScene(int entrance, const engine::ValueMap& values) {
     gLastMenuEntrance = entrance;
+    // Set before the factory runs, so the menu it makes can read them.
+    gLastMenuValues = values;
     if (gMenuFactory) return gMenuFactory(entrance);
     return createScene(HandOverTarget::Menu);
+}
+
+const engine::ValueMap& HandOver::lastMenuValues() {
+    return gLastMenuValues;
 }
 
 int HandOver::lastMenuEntrance() {

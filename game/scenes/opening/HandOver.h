@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/base/Value.h"
+
 namespace engine {
 class Scene;
 }
@@ -29,6 +31,10 @@ public:
     static void setMenuFactory(MenuFactory factory);
     static engine::Scene* createMenuScene(int entrance);
     static int lastMenuEntrance();
+    // The same with the values the entrance opens on (the creature a result scene returns to); they are
+    // kept for the menu to read.
+    static engine::Scene* createMenuScene(int entrance, const engine::ValueMap& values);
+    static const engine::ValueMap& lastMenuValues();
 };
 
 const char* toString(HandOverTarget target);

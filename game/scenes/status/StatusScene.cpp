@@ -1,7 +1,6 @@
 #include "game/scenes/status/StatusScene.h"
 
 #include <cstdio>
-#include <sstream>
 
 #include "engine/core/Transition.h"
 #include "engine/scene/ControlButton.h"
@@ -18,6 +17,7 @@
 #include "game/scenes/common/ZelvakPictures.h"
 #include "game/scenes/quest/skillpanel/AllySkillPanel.h"
 #include "keltra/services/FileUtils.h"
+#include "keltra/ui/NodeUtils.h"
 #include "keltra/ui/TransitionSupport.h"
 
 namespace Fenwaro::Scenes::Status {
@@ -83,12 +83,7 @@ bool StatusScene::pushStatusScene(int identifier, int sceneType, int value) {
 }
 
 engine::Node* StatusScene::nodeAt(const std::string& path) const {
-    const engine::Node* node = this;
-    std::istringstream parts(path);
-    std::string part;
-    while (node && std::getline(parts, part, '/'))
-        node = node->getChildByTag(std::stoi(part));
-    return node == this ? nullptr : const_cast<engine::Node*>(node);
+    return Keltra::getNodeByTagPath(this, path);
 }
 
 void StatusScene::setText(const std::string& path, const std::string& text) const {

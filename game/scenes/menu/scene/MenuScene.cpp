@@ -101,8 +101,10 @@ MenuScene::~MenuScene() {
 }
 
 void MenuScene::registerHandOver() {
-    Opening::HandOver::setMenuFactory(
-        [](int entrance) { return MenuScene::createScene(static_cast<EntranceType>(entrance)); });
+    Opening::HandOver::setMenuFactory([](int entrance) {
+        return MenuScene::createScene(static_cast<EntranceType>(entrance),
+                                      Opening::HandOver::lastMenuValues());
+    });
 }
 
 bool MenuScene::initSceneWithArgs(EntranceType entrance, const engine::ValueMap& value) {

@@ -179,4 +179,21 @@ TEST_F(NodeUtilsTest, WorldRectangleCorrectsForTheAnchorButNotTheScale) {
     EXPECT_EQ(Keltra::getRectInWorldSpace(loose), engine::Rect(0, 0, 10, 10));
 }
 
+TEST(NodeByTagPathTest, FollowsChildTagsAndRefusesWhatDoesNotResolve) {
+    engine::RefPtr<Node> root = Node::create();
+    Node* five = Node::create();
+    five->setTag(5);
+    root->addChild(five);
+    Node* deep = Node::create();
+    deep->setTag(12);
+    five->addChild(deep);
+    const std::pair<const char*, Node*> cases[] = {
+        {"5", five},     {"5/12", deep},  {"5/1", nullptr}, {"7", nullptr},     {"", nullptr},
+        {"5/", nullptr}, {"/5", nullptr}, {"5x", nullptr},  {"5//12", nullptr}, {"99999999999", nullptr},
+    };
+    for (const auto& [path, node] : cases)
+        EXPECT_EQ(Keltra::getNodeByTagPath(root.get(), path), node) << '"' << path << '"';
+    EXPECT_EQ(Keltra::getNodeByTagPath(nullptr, "5"), nullptr);
+}
+
 }  // namespace
