@@ -52,10 +52,10 @@ bool TableViewOperatorCell::init() {
     mSender->setPosition(120, 86);
     mBody->addChild(mSender);
     mAgeNumber = createLabel("", 22, true);
-    mAgeNumber->setPosition(400, 86);
+    mAgeNumber->setPosition(330, 86);
     mBody->addChild(mAgeNumber);
     mAgeUnit = createLabel("", 18, true);
-    mAgeUnit->setPosition(440, 86);
+    mAgeUnit->setPosition(370, 86);
     mBody->addChild(mAgeUnit);
     mMessage = createLabel("", 20, true);
     mMessage->setPosition(120, 40);

@@ -9,6 +9,7 @@
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
 #include "game/scenes/menu/friend/FriendMailContents.h"
+#include "game/scenes/menu/friend/FriendStandIns.h"
 #include "game/scenes/menu/friend/FriendTopContents.h"
 #include "game/scenes/menu/friend/TableViewFriendAcceptCell.h"
 #include "game/scenes/menu/friend/TableViewOperatorCell.h"
@@ -25,6 +26,7 @@ class FriendMailContentsTest : public menutest::MenuPageTest {
 protected:
     // Player 2 with the page opened from the friends top and its slide finished.
     FriendMailContents* open(int view, int userId = 2) {
+        registerFriendStandIns();
         loginAs(userId);
         loadStatus();
         mManager->show(FriendTopContents::create());

@@ -7,6 +7,7 @@
 #include "game/scenes/menu/friend/FriendListContents.h"
 #include "game/scenes/menu/friend/FriendMailContents.h"
 #include "game/scenes/menu/friend/FriendSearchContents.h"
+#include "game/scenes/menu/friend/FriendStandIns.h"
 #include "game/scenes/menu/friend/FriendTopContents.h"
 #include "game/scenes/menu/widgets/TableViewNormalCell.h"
 #include "tests/game/menu/MenuPageTest.h"
@@ -18,6 +19,7 @@ using namespace Fenwaro::Scenes::Menu;
 class FriendTopContentsTest : public menutest::MenuPageTest {
 protected:
     FriendTopContents* open() {
+        registerFriendStandIns();
         loginAs(2);
         loadStatus();
         FriendTopContents* page = FriendTopContents::create();
