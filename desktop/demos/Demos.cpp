@@ -25,6 +25,9 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"menu-widgets", makeMenuWidgetsDemo},
     {"enemies", makeEnemiesDemo},
     {"status", makeStatusDemo},
+    {"home", makeHomeDemo},
+    {"friends", makeFriendsDemo},
+    {"mail", makeMailDemo},
 };
 // clang-format on
 }  // namespace

@@ -34,6 +34,9 @@ engine::Scene* makeEffectsDemo();
 engine::Scene* makeMenuWidgetsDemo();
 engine::Scene* makeEnemiesDemo();
 engine::Scene* makeStatusDemo();
+engine::Scene* makeHomeDemo();
+engine::Scene* makeFriendsDemo();
+engine::Scene* makeMailDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();
