@@ -25,6 +25,8 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"menu-widgets", makeMenuWidgetsDemo},
     {"enemies", makeEnemiesDemo},
     {"status", makeStatusDemo},
+    {"gacha", makeGachaDemo},
+    {"battle-widgets", makeBattleWidgetsDemo},
     {"home", makeHomeDemo},
     {"friends", makeFriendsDemo},
     {"mail", makeMailDemo},

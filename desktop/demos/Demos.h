@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/quest/EnemyZelvakInfo.h"
+
 namespace engine {
 class Scene;
 }
@@ -34,6 +36,8 @@ engine::Scene* makeEffectsDemo();
 engine::Scene* makeMenuWidgetsDemo();
 engine::Scene* makeEnemiesDemo();
 engine::Scene* makeStatusDemo();
+engine::Scene* makeGachaDemo();
+engine::Scene* makeBattleWidgetsDemo();
 engine::Scene* makeHomeDemo();
 engine::Scene* makeFriendsDemo();
 engine::Scene* makeMailDemo();
@@ -42,5 +46,10 @@ engine::Scene* makeMailDemo();
 void seedMissingCreatureFiles();
 // A few owned creatures and a party holding the first, as a login would leave them.
 void seedOwnedCreatures();
+// The creature files seeded, the creature data and icon atlases loaded, the icons' art drawn.
+void prepareCreatureIcons();
+// An enemy of a battle wave with what the enemy row reads.
+Fenwaro::Data::EnemyZelvakInfo enemyRecord(int id, Fenwaro::Constants::Zelvak::DisplaySize size, int element,
+                                           int hp, int interval, int floating);
 
 }  // namespace demos

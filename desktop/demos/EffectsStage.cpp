@@ -45,6 +45,12 @@ void addStageArt() {
         if (frame) return ShadeColor{0.85f, 0.75f, 0.45f, 1};
         return ShadeColor{0.3f + 0.5f * face, 0.3f + 0.4f * face, 0.35f + 0.2f * face, 1};
     });
+    addPlayerGaugeArt();
+}
+
+}  // namespace
+
+void addPlayerGaugeArt() {
     for (const char* bar : {"gauge_puzzle_myHP_01.png", "gauge_puzzle_myHP_02.png"}) {
         const bool front = bar[19] == '1';
         engine::addGeneratedFrame(bar, 200, 20, [front](float, float v) {
@@ -54,8 +60,6 @@ void addStageArt() {
         });
     }
 }
-
-}  // namespace
 
 EffectsStage makeEffectsStage() {
     addStageArt();

@@ -25,6 +25,9 @@ struct EffectsStage {
     Fenwaro::Scenes::Quest::PlayerHPGauge* hp = nullptr;
 };
 
+// Drawn bars of the party's HP gauge, unless real art has those names.
+void addPlayerGaugeArt();
+
 // Builds the stage on a new scene (not yet running), with the effects' drawn pictures and font.
 EffectsStage makeEffectsStage();
 

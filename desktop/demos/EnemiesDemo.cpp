@@ -30,17 +30,6 @@ using Fenwaro::Data::EnemyZelvakInfo;
 
 constexpr const char* kFont = "fonts/mplus-1c-heavy.ttf";
 
-EnemyZelvakInfo record(int id, Z::DisplaySize size, int element, int hp, int interval, int floating) {
-    EnemyZelvakInfo info;
-    info.setId(id);
-    info.setDisplaySize(size);
-    info.setElements({element});
-    info.setHp(hp);
-    info.setAttackInterval(interval);
-    info.setFloatingType(floating);
-    return info;
-}
-
 class EnemiesDemoScene final : public engine::Scene, public Q::EnemyLayerListener {
 public:
     static EnemiesDemoScene* create() { return engine::createWithInit<EnemiesDemoScene>(); }
@@ -85,9 +74,9 @@ private:
     void newWave() {
         mRecords.clear();
         mHP = {1200, 3000, 800};
-        mRecords.push_back(record(1, Z::Size140, mWave % 5, mHP[0], 2, 0));
-        mRecords.push_back(record(2, Z::Size230, (mWave + 1) % 5, mHP[1], 4, 1));
-        mRecords.push_back(record(3, Z::Size140, (mWave + 4) % 5, mHP[2], 1, 0));
+        mRecords.push_back(enemyRecord(1, Z::Size140, mWave % 5, mHP[0], 2, 0));
+        mRecords.push_back(enemyRecord(2, Z::Size230, (mWave + 1) % 5, mHP[1], 4, 1));
+        mRecords.push_back(enemyRecord(3, Z::Size140, (mWave + 4) % 5, mHP[2], 1, 0));
         std::vector<const EnemyZelvakInfo*> list;
         for (const EnemyZelvakInfo& r : mRecords)
             list.push_back(&r);
@@ -154,6 +143,17 @@ private:
 };
 
 }  // namespace
+
+EnemyZelvakInfo enemyRecord(int id, Z::DisplaySize size, int element, int hp, int interval, int floating) {
+    EnemyZelvakInfo info;
+    info.setId(id);
+    info.setDisplaySize(size);
+    info.setElements({element});
+    info.setHp(hp);
+    info.setAttackInterval(interval);
+    info.setFloatingType(floating);
+    return info;
+}
 
 engine::Scene* makeEnemiesDemo() {
     return EnemiesDemoScene::create();

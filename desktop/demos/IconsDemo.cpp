@@ -198,7 +198,7 @@ private:
 
 }  // namespace
 
-engine::Scene* makeIconsDemo() {
+void prepareCreatureIcons() {
     seedMissingCreatureFiles();
     auto* zelvaks = Fenwaro::Data::Local::ZelvakDataManager::getInstance();
     if (zelvaks->getZelvakCount() == 0 && !zelvaks->loadLocalData())
@@ -206,6 +206,10 @@ engine::Scene* makeIconsDemo() {
     if (!Fenwaro::Scenes::loadAllZelvakIconAtlas())
         engine::log(engine::LogLevel::Warning, "demo: an icon atlas did not load");
     Fenwaro::Scenes::registerZelvakIconStandIns();
+}
+
+engine::Scene* makeIconsDemo() {
+    prepareCreatureIcons();
     seedOwnedCreatures();
     return engine::createWithInit<IconsDemoScene>();
 }

@@ -46,6 +46,6 @@ INSERT INTO user_mails (id, user_id, from_user_id, contents, status)
 VALUES (1, 2, 4, 'フレンドになってください！', 0);
 
 INSERT INTO operator_mails (id, user_id, zelvak_id, friend_point, zelvak_stones, send_date, contents, status)
-VALUES (1, 1, -1, 0, 5, 1767225600, 'ようこそ！ストーン5個をプレゼント。', 0),
-       (2, 2, 27, 0, 0, 1767225600, 'イベント報酬のゼルヴァクです。', 0),
+VALUES (1, 1, -1, 0, 5, 1767225600, 'ようこそ！ゼルバク石5個をプレゼント。', 0),
+       (2, 2, 27, 0, 0, 1767225600, 'イベント報酬のゼルバクです。', 0),
        (3, 2, -1, 100, 0, 1767225600, 'メンテナンスのお詫びです。', 1);

@@ -11,7 +11,8 @@ namespace devserver {
 
 namespace {
 
-constexpr std::size_t kMaxName = 30;
+// The game allows 13 characters; in UTF-8 that is up to 52 bytes.
+constexpr std::size_t kMaxName = 13 * 4;
 constexpr std::size_t kMaxIntroduce = 120;
 constexpr std::size_t kMaxUuid = 64;
 constexpr std::int64_t kMigrationCodeSeconds = 7 * 86400;
@@ -185,7 +186,7 @@ void userCreate(GameServer::Context& c) {
     if (uuid.empty()) refuseBadField("uuid");
     const auto& starters = c.master.starters();
     if (std::find(starters.begin(), starters.end(), starter) == starters.end())
-        refuse("最初のゼルヴァクを選んでください。");
+        refuse("最初のゼルバクを選んでください。");
     if (PlayerAccount::findByUuid(c.db, uuid)) refuse("このアカウントはすでに作られています。");
 
     SQLite::Statement insert(
@@ -212,7 +213,7 @@ void userCreate(GameServer::Context& c) {
         stage.bind(3, first->id);
         stage.exec();
     }
-    addOperatorMail(c.db, userId, c.now, "ようこそ！ゼルヴァクストーン5個をプレゼントします。", -1, 0, 5);
+    addOperatorMail(c.db, userId, c.now, "ようこそ！ゼルバク石5個をプレゼントします。", -1, 0, 5);
     c.reply.setData(MsgMap(c.zone()).set("user", MsgMap(c.zone()).setInt("id", userId).object()).object());
 }
 

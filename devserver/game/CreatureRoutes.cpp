@@ -153,7 +153,7 @@ void zelvakEvolve(GameServer::Context& c) {
     PlayerAccount::Creature base = a.creature(baseId);
     const auto& baseMaster = a.masterOf(base);
     const auto* evolved = c.master.creature(baseMaster.evolutionId);
-    if (baseMaster.evolutionId < 0 || !evolved) refuse("このゼルヴァクは進化できません。");
+    if (baseMaster.evolutionId < 0 || !evolved) refuse("このゼルバクは進化できません。");
     if (base.level < baseMaster.maxLevel) refuse("レベルが最大になっていません。");
     if (a.inAnyParty(baseId)) refuse("ベースゼルバクがパーティに属しているので外してください。");
     const auto used = materials(a, ids, baseId);
@@ -187,9 +187,9 @@ void zelvakEvolve(GameServer::Context& c) {
 void zelvakSell(GameServer::Context& c) {
     PlayerAccount a = c.account();
     const auto ids = c.in.integers("user_zelvak_ids", kMaxSell);
-    if (ids.empty()) refuse("売却するゼルヴァクを選んでください。");
+    if (ids.empty()) refuse("売却するゼルバクを選んでください。");
     const auto sold = materials(a, ids, -1);
-    if (static_cast<int>(sold.size()) >= a.creatureCount()) refuse("すべてのゼルヴァクは売却できません。");
+    if (static_cast<int>(sold.size()) >= a.creatureCount()) refuse("すべてのゼルバクは売却できません。");
     for (const auto& m : sold) {
         a.money += static_cast<std::int64_t>(a.masterOf(m).sellValue) * m.level;
         a.deleteCreature(m.id);

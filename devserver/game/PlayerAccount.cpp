@@ -113,7 +113,7 @@ void PlayerAccount::spendStamina(int amount) {
 }
 
 void PlayerAccount::spendStones(int amount) {
-    if (stones < amount) refuse("ゼルヴァクストーンが足りません。");
+    if (stones < amount) refuse("ゼルバク石が足りません。");
     stones -= amount;
 }
 
@@ -156,7 +156,7 @@ PlayerAccount::Creature PlayerAccount::creature(int userZelvakId) const {
     SQLite::Statement q(mDb, std::string(kCreatureColumns) + " AND id = ?");
     q.bind(1, mId);
     q.bind(2, userZelvakId);
-    if (!q.executeStep()) refuse("そのゼルヴァクは持っていません。");
+    if (!q.executeStep()) refuse("そのゼルバクは持っていません。");
     return readCreature(q);
 }
 
@@ -168,7 +168,7 @@ int PlayerAccount::creatureCount() const {
 }
 
 PlayerAccount::Creature PlayerAccount::addCreature(int zelvakId) {
-    if (!mMaster.creature(zelvakId)) refuse("そのゼルヴァクはいません。");
+    if (!mMaster.creature(zelvakId)) refuse("そのゼルバクはいません。");
     SQLite::Statement q(mDb, "INSERT INTO user_zelvaks (user_id, zelvak_id) VALUES (?, ?)");
     q.bind(1, mId);
     q.bind(2, zelvakId);

@@ -10,8 +10,8 @@ namespace devserver {
 namespace {
 
 constexpr int kMaxDraws = 10;
-constexpr int kBoxStep = 5, kMaxBox = 200;
-constexpr int kFriendStep = 5, kMaxFriendSlots = 100;
+constexpr int kBoxStep = 5, kMaxBox = 100;
+constexpr int kFriendStep = 5, kMaxFriendSlots = 50;
 
 // Rarer creatures come up less often.
 int drawOne(const GameMasterData& master, const GameMasterData::Gacha& gacha, std::mt19937& rng) {

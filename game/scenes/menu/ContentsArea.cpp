@@ -1,8 +1,11 @@
 #include "game/scenes/menu/ContentsArea.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/api/AccountEndpoints.h"
 #include "game/api/ZelvakAPIEndpoint.h"
+#include "game/api/ZelvakAPIResponse.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/common/DialogHelper.h"
 #include "game/scenes/common/StairsAnimation.h"
@@ -10,6 +13,7 @@
 #include "game/scenes/menu/MenuFrameInterface.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "game/scenes/status/StatusScene.h"
+#include "keltra/services/PlatformUtils.h"
 #include "keltra/services/SoundManager.h"
 #include "keltra/ui/NodeUtils.h"
 #include "keltra/ui/TransitionSupport.h"
@@ -60,7 +64,49 @@ void ContentsArea::runStairsAnimation(const std::vector<engine::Node*>& nodes,
     }
 }
 
+bool ContentsArea::requireNetwork() {
+    if (Keltra::PlatformUtils::getNetworkState() != Keltra::PlatformUtils::Disconnect) return true;
+    Keltra::SoundManager::getInstance()->playSE(SE::Select);
+    showNetworkDisconnectDialog(nullptr);
+    return false;
+}
+
+bool ContentsArea::requestStarted(bool accepted) {
+    if (!accepted) {
+        showAPIFailDialog(true, nullptr, nullptr);
+        return false;
+    }
+    if (MenuFrameInterface* frame = getMenuFrame()) frame->tapBlockOn();
+    return true;
+}
+
+void ContentsArea::finishRequest(std::function<void()> then) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::RefPtr<ContentsArea> self(this);
+    auto finish = [self, then = std::move(then)] {
+        if (MenuFrameInterface* frame = self->getMenuFrame()) {
+            frame->tapBlockOff();
+            frame->reloadUserData();
+        }
+        if (then) then();
+    };
+    if (!scene) {
+        finish();
+        return;
+    }
+    scene->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kRequestResultDelay), engine::CallFunc::create(std::move(finish))}));
+}
+
+void ContentsArea::failRequest(engine::HttpResponse* response) {
+    if ((API::isMaintenance(response) || API::isVersionUp(response)) && replaceDataSyncScene()) return;
+    if (MenuFrameInterface* frame = getMenuFrame()) frame->tapBlockOff();
+    showAPIFailDialog(true, response, nullptr);
+}
+
 void ContentsArea::onAPIRequestAuthFailed(int, engine::HttpResponse*) {
+    // Pages block the menu's taps while a call runs; the expired session must not leave them blocked.
+    if (MenuFrameInterface* frame = getMenuFrame()) frame->tapBlockOff();
     showReloginDialog("認証エラー", "セッション切れ\nOKで再ログイン");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class ContentsArea : public engine::Layer,
 public:
     static constexpr int kReloginTag = 100;
     static constexpr float kStatusPushSeconds = 0.3f;
+    static constexpr float kRequestResultDelay = 0.05f;
 
     ContentsArea() = default;
     ~ContentsArea() override;
@@ -80,7 +82,21 @@ public:
                             float duration, float step, bool entering,
                             const std::vector<engine::Node*>& extraNodes = {});
 
+    // Offline: the "Select" sound and the network-lost dialog, false.
+    static bool requireNetwork();
+
 protected:
+    // The steps pages share around one server call.
+    // After asking an endpoint: accepted blocks the menu's taps until the answer; refused shows the
+    // request-failure dialog at once. Returns `accepted`.
+    bool requestStarted(bool accepted);
+    // On success, 0.05 s later (on the running scene, the page kept alive): taps unblocked, the status bar
+    // reloaded, then `then`.
+    void finishRequest(std::function<void()> then);
+    // On failure: maintenance or a version-up leads to data sync; anything else (or data sync refused)
+    // unblocks taps and shows the request-failure dialog with the server's message.
+    void failRequest(engine::HttpResponse* response);
+
     void setContentsId(int id) { mContentsId = id; }
     void setTitle(const std::string& title) { mTitle = title; }
     void setInfoText(const std::string& text) { mInfoText = text; }

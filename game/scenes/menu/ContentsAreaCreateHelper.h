@@ -7,11 +7,12 @@
 
 namespace Fenwaro::Scenes::Menu {
 
-// The factory every page class derives through (`class X : public ContentsAreaCreateHelper<X>`):
-// builds the layer, autoreleases it, applies the page layout and the page's fixed description, then
-// hands the arguments to the page's own `initContents`.
-template <class T>
-class ContentsAreaCreateHelper : public ContentsArea {
+// The factory every page class derives through (`class X : public ContentsAreaCreateHelper<X>`, or
+// `ContentsAreaCreateHelper<X, SharedBase>` over a base of several pages): builds the layer,
+// autoreleases it, applies the page layout and the page's fixed description, then hands the arguments
+// to the page's own `initContents`.
+template <class T, class Base = ContentsArea>
+class ContentsAreaCreateHelper : public Base {
 public:
     template <class... Args>
     static T* create(Args&&... args) {

@@ -24,7 +24,7 @@ TEST_F(GameRefusalTest, RefusedRequestsAnswerTheirStatusAndChangeNothing) {
         std::function<O()> data;
         int http;
     };
-    const std::string longName(31, 'a');
+    const std::string longName(53, 'a');
     const Case cases[] = {
         // Fields missing or of another kind.
         {"stage id as text", "quest/stage",

@@ -106,7 +106,7 @@ TEST_F(GameSocialTest, ASerialCodeRedeemsOncePerPlayer) {
     GameTestClient client = player(2);
     GameAnswer used = client.call("coupon/consume", map({{"coupon", str("WELCOME2026")}}));
     ASSERT_EQ(used.http, 200) << used.message;
-    EXPECT_EQ(used.text("data/message"), "ストーン5個とフレンドポイント500を受け取りました。");
+    EXPECT_EQ(used.text("data/message"), "ゼルバク石5個と友だちポイント500を受け取りました。");
     EXPECT_EQ(used.integer("data/user/zelvak_stones"), 24 + 5);
     EXPECT_EQ(client.call("coupon/consume", map({{"coupon", str("WELCOME2026")}})).http, 400);
     EXPECT_EQ(player(3).call("coupon/consume", map({{"coupon", str("WELCOME2026")}})).http, 200);

@@ -14,8 +14,7 @@
 #include "game/scenes/opening/DataSyncScene.h"
 #include "keltra/ui/MessageDialog.h"
 #include "keltra/ui/TransitionSupport.h"
-#include "tests/game/api/EndpointTestSupport.h"
-#include "tests/game/menu/MenuTestSupport.h"
+#include "tests/game/menu/MenuPageTest.h"
 #include "tests/game/opening/OpeningTestSupport.h"
 
 namespace probe {
@@ -58,41 +57,7 @@ namespace {
 
 using probe::ProbePage;
 
-class ContentsAreaTest : public endpoint_test::EndpointTest {
-protected:
-    void SetUp() override {
-        EndpointTest::SetUp();
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
-        mApp.step();
-        mManager = std::make_unique<menutest::FakeMenuManager>();
-    }
-    void TearDown() override {
-        mManager.reset();
-        EndpointTest::TearDown();
-    }
-
-    Keltra::MessageDialog* dialog() const {
-        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
-            if (auto* d = dynamic_cast<Keltra::MessageDialog*>(child)) return d;
-        return nullptr;
-    }
-    // The title and message of the open dialog, joined by " | ".
-    std::string dialogText() const {
-        Keltra::MessageDialog* d = dialog();
-        return d ? d->getTitleLabel()->getString() + " | " + d->getMessageLabel()->getString()
-                 : std::string("(none)");
-    }
-    // Lets the dialog finish showing, then taps its OK and lets it close.
-    void pressOK() {
-        mApp.advance(0.3);
-        Keltra::MessageDialog* d = dialog();
-        ASSERT_NE(d, nullptr);
-        mApp.tap(engine::testing::TestApp::centerOf(d->getButton()));
-        mApp.advance(0.5);
-    }
-
-    std::unique_ptr<menutest::FakeMenuManager> mManager;
-};
+using ContentsAreaTest = menutest::MenuPageTest;
 
 TEST_F(ContentsAreaTest, TheFactoryLaysOutAndDescribesThePageBeforeItsOwnSetUp) {
     ProbePage* page = ProbePage::create(7, std::string("x"));
@@ -113,7 +78,9 @@ TEST_F(ContentsAreaTest, AnExpiredSessionLogsInAgainWithTag100) {
     loginAs(2);
     ProbePage* page = ProbePage::create(0, std::string());
     mManager->show(page);
+    mManager->tapBlockOn();
     page->onAPIRequestAuthFailed(5, nullptr);
+    EXPECT_FALSE(mManager->blocked) << "the menu is usable again under the dialog";
     mApp.advance(0.5);
     EXPECT_EQ(dialogText(), "認証エラー | セッション切れ\nOKで再ログイン");
 

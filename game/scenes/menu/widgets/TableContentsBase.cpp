@@ -16,6 +16,7 @@ constexpr float kPulseScale = 1.125f;
 constexpr float kPulseTime = 0.05f;
 }  // namespace
 
+TableContentsBase::TableContentsBase() = default;
 TableContentsBase::~TableContentsBase() {
     // The table may outlive the page's mixin part by a frame (autorelease); it must not call back.
     if (mTableView) {

@@ -25,7 +25,7 @@ public:
     static constexpr float kStairsStep = 0.25f;
     static constexpr int kHighlightTag = 1000;
 
-    TableContentsBase() = default;
+    TableContentsBase();
     ~TableContentsBase() override;
     TableContentsBase(const TableContentsBase&) = delete;
     TableContentsBase& operator=(const TableContentsBase&) = delete;

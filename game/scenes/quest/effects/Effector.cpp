@@ -192,16 +192,20 @@ Action* Effector::createEnemyStandingAction(Constants::Zelvak::DisplaySize size,
         {engine::DelayTime::create(interval), engine::JumpBy::create(0.25f, {0, 0}, 7.5f, 1)}));
 }
 
-EnemyFloat Effector::createEnemyFloatingAction(Constants::Zelvak::DisplaySize size) {
-    float p = 2 + 1.5f * rand01();
-    if (size == Constants::Zelvak::Size350) p *= 3;
+Action* Effector::createEnemyFloatingMovement(float p) {
     constexpr float a = 140 * 0.125f;
-    const float r2 = 0.15f * rand01();
-    Action* movement = engine::RepeatForever::create(engine::Sequence::create({
+    return engine::RepeatForever::create(engine::Sequence::create({
         engine::EaseOut(engine::MoveBy::create(p / 4, {0, a / 2}), 1.25f),
         engine::EaseInOut(engine::MoveBy::create(p / 2, {0, -a}), 1.25f),
         engine::EaseIn(engine::MoveBy::create(p / 4, {0, a / 2}), 1.75f),
     }));
+}
+
+EnemyFloat Effector::createEnemyFloatingAction(Constants::Zelvak::DisplaySize size) {
+    float p = 2 + 1.5f * rand01();
+    if (size == Constants::Zelvak::Size350) p *= 3;
+    const float r2 = 0.15f * rand01();
+    Action* movement = createEnemyFloatingMovement(p);
     // Relative steps whose product is exactly 1, so the shadow comes back to its own scale (whatever the
     // enemy gave it) every period, as the body does.
     const float s1 = 1 + r2, s2 = (1 - r2 / 2) / s1, s3 = 1 / (1 - r2 / 2);
@@ -210,7 +214,7 @@ EnemyFloat Effector::createEnemyFloatingAction(Constants::Zelvak::DisplaySize si
         engine::EaseInOut(engine::ScaleBy::create(p / 2, s2), 1.25f),
         engine::EaseIn(engine::ScaleBy::create(p / 4, s3), 1.75f),
     }));
-    return {shadow, movement};
+    return {shadow, movement, p};
 }
 
 Action* Effector::createZelvakIconDanceAnimation(float iconHeight) {

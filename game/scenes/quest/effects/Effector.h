@@ -53,6 +53,7 @@ struct MoneyDrop {
 struct EnemyFloat {
     engine::RefPtr<engine::Action> shadowPulse;
     engine::RefPtr<engine::Action> movement;
+    float period = 0;  // of both motions; a second picture runs createEnemyFloatingMovement(period)
 };
 
 // The battle's visual effects, built and handed back: element attacks, jumping damage numbers, the
@@ -87,6 +88,8 @@ public:
     static float createEnemyStandingActionInterval(Constants::Zelvak::DisplaySize size);
     static engine::Action* createEnemyStandingAction(Constants::Zelvak::DisplaySize size, float interval);
     static EnemyFloat createEnemyFloatingAction(Constants::Zelvak::DisplaySize size);
+    // The floating bob alone, of a given period.
+    static engine::Action* createEnemyFloatingMovement(float period);
     static engine::Action* createZelvakIconDanceAnimation(float iconHeight);
     static engine::Action* createTitleLabelFadeOutAnimation();
 

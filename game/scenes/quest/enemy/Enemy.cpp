@@ -10,12 +10,14 @@
 #include "engine/scene/Sprite.h"
 #include "game/data/quest/EnemyZelvakInfo.h"
 #include "game/data/sound_names/SoundNames.h"
-#include "game/scenes/common/NumericLabel.h"
 #include "game/scenes/common/ZelvakPictures.h"
 #include "game/scenes/particles/QuestParticles.h"
+#include "game/scenes/quest/effects/Effector.h"
 #include "game/scenes/quest/enemy/EnemyHPGauge.h"
 #include "game/scenes/quest/enemy/EnemyStandIns.h"
 #include "game/scenes/quest/enemy/EnemyTapListener.h"
+#include "game/scenes/quest/widgets/PlayerHPGauge.h"
+#include "game/scenes/quest/widgets/QuestNumericLabel.h"
 #include "keltra/services/RandomUtils.h"
 #include "keltra/services/SoundManager.h"
 #include "keltra/ui/Animation.h"
@@ -25,20 +27,12 @@ namespace Fenwaro::Scenes::Quest {
 
 namespace {
 
-constexpr const char* kNumberFont = "fonts/quest_font.fnt";
 constexpr float kPictureBaseY = 35;
 constexpr float kFloatRise = 175;
 constexpr float kIconTurnsScale = 0.6f;
-constexpr float kPopScale = 1.6f;
 constexpr int kShakeRange = 15;
-// Stand-ins for the effects factory's idle motions, until it is on this branch: a 7.5-point hop of
-// 0.25 s every few seconds, and a slow bob for floating enemies.
-constexpr float kHopHeight = 7.5f;
-constexpr float kHopSeconds = 0.25f;
-constexpr float kHopIntervalSeconds = 3;
 constexpr float kStartDelayRange = 10;
-constexpr float kBobHeight = 12;
-constexpr float kBobSeconds = 1.2f;
+constexpr int kDamageNumberElement = 6;  // white
 
 float floatFactor(Constants::Zelvak::DisplaySize size) {
     switch (size) {
@@ -134,7 +128,7 @@ bool Enemy::initWithEnemyZelvakInfo(const Data::EnemyZelvakInfo* info) {
 
 bool Enemy::initStateIcon(StateIcon& icon, const char* frameName, engine::Vec2 position) {
     icon.icon = engine::Sprite::createWithSpriteFrameName(frameName);
-    icon.turns = NumericLabel::createWithBMFontName(kNumberFont, 0);
+    icon.turns = QuestNumericLabel::create(0);
     if (!icon.icon || !icon.turns) return false;
     icon.turns->setScale(kIconTurnsScale);
     icon.turns->setPosition({22.4f, 22.4f});
@@ -172,22 +166,19 @@ void Enemy::showWithAnimation(float seconds) {
 
 void Enemy::startStandAnimation() {
     if (mFloating) {
-        for (engine::Sprite* p : {mFront.get(), mBack.get()}) {
-            p->runAction(engine::RepeatForever::create(
-                engine::Sequence::create({engine::MoveBy::create(kBobSeconds, {0, kBobHeight}),
-                                          engine::MoveBy::create(kBobSeconds, {0, -kBobHeight})})));
-        }
+        // The front picture runs a copy of the back one's movement, so the two never drift apart.
+        const EnemyFloat motion = Effector::createEnemyFloatingAction(mDisplaySize);
+        mBack->runAction(motion.movement.get());
+        mFront->runAction(Effector::createEnemyFloatingMovement(motion.period));
+        if (mShadow) mShadow->runAction(motion.shadowPulse.get());
         return;
     }
-    // One delay for both pictures, so that they hop together.
+    // One delay and one interval for both pictures, so that they hop together.
     const float delay = static_cast<float>(Keltra::getRand()) * kStartDelayRange;
+    const float interval = Effector::createEnemyStandingActionInterval(mDisplaySize);
     for (engine::Sprite* p : {mFront.get(), mBack.get()}) {
-        engine::Action* hop =
-            engine::Sequence::create({engine::MoveBy::create(kHopSeconds / 2, {0, kHopHeight}),
-                                      engine::MoveBy::create(kHopSeconds / 2, {0, -kHopHeight}),
-                                      engine::DelayTime::create(kHopIntervalSeconds)});
-        p->runAction(
-            engine::Sequence::create({engine::DelayTime::create(delay), engine::RepeatForever::create(hop)}));
+        p->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(delay), Effector::createEnemyStandingAction(mDisplaySize, interval)}));
     }
 }
 
@@ -204,13 +195,13 @@ float Enemy::setHPWithAnimation(int hp, float seconds) {
 }
 
 float Enemy::setAttackIntervalWithAnimation(int turns, float seconds) {
-    NumericLabel* label = mGauge->getCountdownLabel();
+    QuestNumericLabel* label = mGauge->getCountdownLabel();
     if (seconds == 0) {
         label->setValue(static_cast<float>(turns));
         return 0;
     }
     if (seconds < 0) seconds = kDefaultAnimationSeconds;
-    if (label->getBaseScale() < kPopScale) label->setPopScale(kPopScale);
+    raisePopScale(*label);
     label->setValueWithAnimation(static_cast<float>(turns), seconds, true);
     return seconds;
 }
@@ -266,16 +257,14 @@ void Enemy::startDamageAnimation(float seconds, int damage) {
 }
 
 void Enemy::runDamageLabelAnimation(int damage) {
-    // A stand-in for the effects factory's jumping number: a white number that rises and fades.
-    NumericLabel* label = NumericLabel::createWithBMFontName(kNumberFont, static_cast<float>(damage));
-    if (!label) return;
+    const TimedSprite number = Effector::createJumpNumericLabelAction(damage, kDamageNumberElement);
+    if (!number.node) return;
     const engine::Size picture = mBack->getContentSize();
     const float r = static_cast<float>(Keltra::getRand());
-    label->setPosition(
+    number.node->setPosition(
         {picture.width * 0.25f + picture.width * 0.5f * r, mBack->getPosition().y - picture.height * 0.25f});
-    addChild(label, 6);
-    label->runAction(engine::Sequence::create({engine::MoveBy::create(0.4f, {0, 40}),
-                                               engine::FadeOut::create(0.2f), engine::RemoveSelf::create()}));
+    addChild(number.node.get(), 6);
+    number.node->runAction(number.action.get());
 }
 
 void Enemy::startAttackAnimation(float seconds, std::function<void(float)> onHit) {

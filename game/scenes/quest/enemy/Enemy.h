@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "game/data/constants/ZelvakConstants.h"
 #include "game/scenes/quest/status/QuestZelvakState.h"
+#include "game/scenes/quest/widgets/QuestNumericLabel.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -16,10 +17,6 @@ class Touch;
 
 namespace Fenwaro::Data {
 class EnemyZelvakInfo;
-}
-
-namespace Fenwaro::Scenes {
-class NumericLabel;
 }
 
 namespace Fenwaro::Scenes::Quest {
@@ -42,7 +39,7 @@ public:
     // An icon that shows a state and the turns it has left.
     struct StateIcon {
         engine::RefPtr<engine::Sprite> icon;
-        engine::RefPtr<NumericLabel> turns;
+        engine::RefPtr<QuestNumericLabel> turns;
     };
 
     static Enemy* createWithEnemyZelvakInfo(const Data::EnemyZelvakInfo* info);

@@ -4,21 +4,18 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
+#include "game/scenes/quest/widgets/QuestNumericLabel.h"
 
 namespace engine {
-class ControlSlider;
 class Sprite;
 }  // namespace engine
 
-namespace Fenwaro::Scenes {
-class NumericLabel;
-}
-
 namespace Fenwaro::Scenes::Quest {
 
-// The bar under an enemy: caps, a frame bar, the element-coloured HP bar and the attack countdown.
-// The HP bar has a bright front and a dim back: a fall drops the front at once and slides the back
-// after it, a rise slides both. Elements without their own pictures (5, 6) use neutral ones.
+class HPGauge;
+
+// The bar under an enemy: caps, a frame bar, the element-coloured two-bar HP gauge and the attack
+// countdown. Elements without their own pictures (5, 6) use neutral ones.
 class EnemyHPGauge : public engine::Layer {
 public:
     static constexpr float kLayerHeight = 46;
@@ -41,11 +38,10 @@ public:
     float getFrontValue() const;
     float getBackValue() const;
 
-    NumericLabel* getCountdownLabel() const { return mCountdownLabel.get(); }
+    HPGauge* getHPBar() const { return mHPBar.get(); }
+    QuestNumericLabel* getCountdownLabel() const { return mCountdownLabel.get(); }
     engine::Sprite* getCountdownIcon() const { return mCountdownIcon.get(); }
     int getElement() const { return mElement; }
-
-    void update(float dt) override;
 
     EnemyHPGauge() = default;
 
@@ -53,18 +49,10 @@ protected:
     ~EnemyHPGauge() override;
 
 private:
-    void applyBars();
-
     int mElement = 6;
-    // The front and back bars slide from their start to `mTarget` over `mDuration`.
-    float mTarget = 0;
-    float mFrontFrom = 0, mBackFrom = 0;
-    float mFront = 0, mBack = 0;
-    float mElapsed = 0, mDuration = 0;
-    engine::RefPtr<engine::ControlSlider> mFrontBar;
-    engine::RefPtr<engine::ControlSlider> mBackBar;
+    engine::RefPtr<HPGauge> mHPBar;
     engine::RefPtr<engine::Sprite> mCountdownIcon;
-    engine::RefPtr<NumericLabel> mCountdownLabel;
+    engine::RefPtr<QuestNumericLabel> mCountdownLabel;
 };
 
 }  // namespace Fenwaro::Scenes::Quest

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/GeneratedFrame.h"
+#include "game/scenes/quest/widgets/QuestFontArt.h"
 
 namespace Fenwaro::Scenes::Quest::EnemyStandIns {
 
@@ -139,6 +140,7 @@ void registerFrames() {
     gaugeFrames();
     iconFrames();
     targetFrames();
+    addQuestFontArt();
 }
 
 }  // namespace Fenwaro::Scenes::Quest::EnemyStandIns

@@ -8,7 +8,7 @@
 // and state icons, and the target marker. Packaged art of the same frame names wins.
 namespace Fenwaro::Scenes::Quest::EnemyStandIns {
 
-// Registers every frame the enemy row uses that is not there yet.
+// Registers every frame the enemy row uses that is not there yet, and the battle's number font.
 void registerFrames();
 
 // A grey creature silhouette filling a `side` x `side` picture; tinted by the element colour.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/scenes/quest/board/BoardTypes.h"
+
 namespace Fenwaro::Scenes::Quest {
 
 class PuzzleLayerListener;
@@ -20,6 +22,14 @@ public:
     // Reshuffles every bead; reports onPuzzleRefillFinished.
     virtual void refillDrops() = 0;
     virtual void setHeartMultiplier(float multiplier) = 0;
+    // After the runs are erased: the beads under the chain settle, then the empty cells fill; the
+    // board reports onPuzzleFinished when it is idle again.
+    virtual void setDropToCenterAfterFinishedSwipe() = 0;
+    virtual void fillDrops() = 0;
+    // Beads of that element on the board.
+    virtual int countElemtDrop(Element element) const = 0;
+    // Beads shown dark while the player cannot swipe.
+    virtual void darken(bool dark) = 0;
 };
 
 }  // namespace Fenwaro::Scenes::Quest

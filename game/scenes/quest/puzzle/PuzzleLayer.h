@@ -69,8 +69,8 @@ public:
     // The bead of cell (x, y) becomes `element` over 0.25 s (returned); 0 while swiping, for an empty
     // cell or an element no bead can carry.
     float changeDropElement(int x, int y, Element element);
-    int countElemtDrop(Element element) const { return mBoard.countElemtDrop(element); }
-    void darken(bool dark);
+    int countElemtDrop(Element element) const override { return mBoard.countElemtDrop(element); }
+    void darken(bool dark) override;
     bool isDarkened() const { return mDarkened; }
 
     // Beads at `base` (their parts above it), the swipe timer at base + 4, combo numbers at base + 5.
@@ -84,13 +84,13 @@ public:
     // --- Refill ----------------------------------------------------------------------------------
     // The turn's refill, called by the battle once the runs are erased: beads fall, new beads come in
     // from above, and 0.375 s later the board is idle and reports onPuzzleFinished.
-    void fillDrops();
+    void fillDrops() override;
     // Reshuffle from idle or petrified: every bead leaves and 0.4 s later 30 new beads fall in and
     // onPuzzleRefillFinished is reported.
     void refillDrops() override;
     // Beads under the erased chain snap back to their cells over 0.3 s; the finger-follow motion pauses
     // for 0.4 s.
-    void setDropToCenterAfterFinishedSwipe();
+    void setDropToCenterAfterFinishedSwipe() override;
     bool isSettling() const { return mSettling; }
 
     // Replaces every bead with one of the given element at its cell (no fall, no hearts; elements

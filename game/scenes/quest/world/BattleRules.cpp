@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+
+#include "game/data/sound_names/SoundNames.h"
 
 namespace Fenwaro::Scenes::Quest::BattleRules {
 
@@ -19,6 +22,12 @@ int roundToInt(double value) {
     if (!(r > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     if (r >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     return static_cast<int>(r);
+}
+
+int addClamped(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int roundRecovery(int sum, float factor) {
@@ -104,6 +113,79 @@ int chooseTargetEnemy(const std::vector<int>& attackerElements, const std::vecto
     return static_cast<int>(*std::min_element(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
         return predicted(a) < predicted(b);
     }));
+}
+
+bool ableExertSkill(int type, const SkillSituation& s) {
+    using T = Data::SkillInfo;
+    switch (type) {
+        case T::None:
+            return false;
+        case T::ConvertBeads:
+            return s.boardHasSource;
+        case T::Heal:
+            return s.hpBelowMax;
+        case T::DefenseDown:
+            return s.guardBreakAble;
+        case T::DelayAttack:
+            return !s.delayUsedThisTurn;
+        case T::Poison:
+            return !s.anyEnemyPoisoned;
+        case T::ElementDamageSingle:
+        case T::ElementDamageAll:
+        case T::MagnifiedAttackAll:
+        case T::ScrapeHP:
+        case T::FixedDamageSingle:
+        case T::FixedDamageAll:
+            return s.targetExists;
+        default:
+            return type > 0;
+    }
+}
+
+bool ableGuardBreakSkill(float factor, const std::vector<std::vector<float>>& livingDefenseDown) {
+    const bool none = std::all_of(livingDefenseDown.begin(), livingDefenseDown.end(),
+                                  [](const std::vector<float>& states) { return states.empty(); });
+    if (none) return true;
+    if (factor != 0.0f) return false;
+    return std::none_of(livingDefenseDown.begin(), livingDefenseDown.end(),
+                        [](const std::vector<float>& states) {
+                            return std::find(states.begin(), states.end(), 0.0f) != states.end();
+                        });
+}
+
+bool isSkillAttack(int type) {
+    using T = Data::SkillInfo;
+    return type == T::ElementDamageSingle || type == T::ElementDamageAll || type == T::MagnifiedAttackAll ||
+           type == T::FixedDamageSingle || type == T::FixedDamageAll;
+}
+
+bool skillHitsAll(int type) {
+    using T = Data::SkillInfo;
+    return type == T::ElementDamageAll || type == T::MagnifiedAttackAll || type == T::FixedDamageAll;
+}
+
+bool skillDealsFixedDamage(int type) {
+    return type == Data::SkillInfo::FixedDamageSingle || type == Data::SkillInfo::FixedDamageAll;
+}
+
+int skillAttackValue(const Data::SkillInfo& skill, int currentAttack) {
+    if (skill.mSkillType != Data::SkillInfo::MagnifiedAttackAll) return skill.mDamage;
+    const float value = static_cast<float>(currentAttack) * skill.mMagnification;
+    return roundToInt(std::trunc(static_cast<double>(value)));
+}
+
+int scrapeDamage(int hp, float ratio) {
+    return std::max(1, roundToInt(static_cast<double>(static_cast<float>(hp) * ratio)));
+}
+
+int delayedCountdown(int countdown, int turns) {
+    const long long sum = static_cast<long long>(countdown) + turns;
+    return static_cast<int>(std::clamp<long long>(sum, 1, std::numeric_limits<int>::max()));
+}
+
+const char* comboSound(int combo) {
+    constexpr int kSounds = static_cast<int>(std::size(ResourcesPath::SE::Puzzle_Combo));
+    return ResourcesPath::SE::Puzzle_Combo[std::clamp(combo, 1, kSounds) - 1];
 }
 
 }  // namespace Fenwaro::Scenes::Quest::BattleRules

@@ -86,6 +86,8 @@ public:
     virtual void runGameOverAnimation(Callback finished) = 0;
     virtual void runHideGameOverAnimation(Callback finished) = 0;
     virtual void resumeBackgroundMusic() = 0;
+    // A sound effect by its path (ResourcesPath::SE).
+    virtual void playSoundEffect(const char* path) = 0;
     virtual void finishQuest() = 0;
 
     // Dialogs and panels; each callback runs when the player closes it that way.
@@ -96,7 +98,10 @@ public:
     virtual void showGiveupDialog(bool afterGameOver, Callback giveUp, Callback cancel) = 0;
     virtual void showRequestFailedDialog(Callback closed) = 0;
     virtual void showAdviceDialogAndFinishQuest(Callback closed) = 0;
-    virtual void showSkillDialog(int slot) = 0;
+    // A ready skill offers "発動" (enabled when usable, runs `yes`) and "戻る" (runs `no`); one that
+    // is not ready only informs, and closing it runs `yes`.
+    virtual void showSkillDialog(bool ready, bool usable, const std::string& name,
+                                 const std::string& description, Callback yes, Callback no) = 0;
     // Whether the panel was shown.
     virtual bool showAllySkillInfo(int slot, bool leaderSkillActive) = 0;
     virtual void hideAllySkillInfo() = 0;

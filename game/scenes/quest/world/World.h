@@ -3,13 +3,17 @@
 #include <vector>
 
 #include "game/api/ZelvakAPIRequestListener.h"
+#include "game/scenes/quest/enemy/EnemyLayerListener.h"
+#include "game/scenes/quest/party/PartyLayerListener.h"
 #include "game/scenes/quest/puzzle/PuzzleLayerListener.h"
 #include "game/scenes/quest/world/BattleRules.h"
 #include "game/scenes/quest/world/BattleSequence.h"
 
 namespace Fenwaro::Data {
+class EnemyZelvakInfo;
 class QuestAllyZelvakStatus;
-}
+struct SkillInfo;
+}  // namespace Fenwaro::Data
 namespace Fenwaro::Data::Local {
 class QuestProgressDataManager;
 }
@@ -26,8 +30,12 @@ class WorldController;
 // over) and, inside a battle, the turn machine BattleSequence. A plain object owned by the battle
 // scene and ticked from its frame update; it never draws but calls the view, waiting for the longest
 // returned duration before its next step. Steps are chained by view callbacks and scheduler delays.
-// The battle's numbers live in the quest progress manager.
-class World : public PuzzleLayerListener, public API::ZelvakAPIRequestListener {
+// It hears the board, the party panel and the enemy row through their listener interfaces. The
+// battle's numbers live in the quest progress manager.
+class World : public PuzzleLayerListener,
+              public PartyLayerListener,
+              public EnemyLayerListener,
+              public API::ZelvakAPIRequestListener {
 public:
     using BattleSequence = Quest::BattleSequence;
 
@@ -63,9 +71,19 @@ public:
     void requestQuestContinue();
     bool isAllowUserAction() const { return mSequence == Battle && mBattleState == PlayerMove; }
 
-    // Party icons.
-    void onPartyIconLongTapped(int slot);
-    void onPartyIconTouchEnded(int slot);
+    // Party icons: a tap opens the slot's skill dialog, a long tap its skill panel until the touch
+    // ends.
+    void onPartyIconTapped(int slot) override;
+    void onPartyIconLongTapped(int slot) override;
+    void onPartyIconTouchEnded(int slot) override;
+
+    // Skills. Whether the slot's skill is ready and has something to act on.
+    bool ableExertSkill(int slot) const;
+    bool ableGuardBreakSkill(const Data::SkillInfo& skill) const;
+    // Uses the skill; false when it was not used (no record, or nothing to act on).
+    bool exertSkill(int slot, int skillId);
+    // The enemy a single-target skill hits: the lock, else the target choice; -1 when none.
+    int getSkillTargetEnemy(int slot) const;
 
     // Board reports.
     void onPuzzleFinished() override;
@@ -76,9 +94,10 @@ public:
     void onPuzzleEvalBegan() override;
     void onPuzzleEvalDropChain(Element element, int count, const Drop* drop) override;
     void onPuzzleEvalRecoveryDrop(const Drop* drop) override;
+    void onPuzzleEvalFinished(int comboCount) override;
 
     // Locks the enemy as every single attack's target, or frees it when tapped again.
-    void onEnemyTapped(int index);
+    void onEnemyTapped(int index) override;
 
     // The continue request.
     void onAPIRequestSucceeded(int tag, engine::HttpResponse* response) override;
@@ -121,6 +140,8 @@ private:
                                     const std::vector<BattleRules::TargetCandidate>& candidates);
     float recoveryPlayerHP(int amount);
     void checkDeathOfEnemies(BattleSequence ifAlive, BattleSequence ifNone);
+    // Money or a talisman flies from the dying enemy; credited when it arrives.
+    void startEnemyDrop(int index, const Data::EnemyZelvakInfo& record);
     float takeDamageWithAnimation(int damage);
     void startEnemyAttack();
     void checkPlayerHP();
@@ -133,6 +154,18 @@ private:
     void showContinueDialog();
     void showRequestFailed();
     bool boardIdle() const;
+    bool allEnemiesDead() const;
+    static bool hasSkill(const Data::QuestAllyZelvakStatus* ally);
+    // The skill effects: their duration, -1 when there is nothing to act on.
+    float startSkillAttack(int slot, const Data::SkillInfo& skill);
+    float startScrapeHPSkillAttack(int slot, const Data::SkillInfo& skill);
+    float startPoisonSkill(int slot, const Data::SkillInfo& skill);
+    float startGuardBreakSkill(int slot, const Data::SkillInfo& skill);
+    float startSlowdownSkill(int slot, const Data::SkillInfo& skill);
+    float skillEffect(int slot, const Data::SkillInfo& skill);
+    std::vector<BattleRules::TargetCandidate> targetCandidates() const;
+    // Living enemies from the last index to the first.
+    std::vector<int> livingEnemiesFromLast() const;
     // Runs `step` now when `wait` is 0, else waits in state 0 for `wait` + 0.1 s.
     void afterWait(float wait, void (World::*step)());
     void afterTurnWait();

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/common/NumericLabel.h"
 #include "game/scenes/quest/enemy/EnemyHPGauge.h"
+#include "game/scenes/quest/widgets/HPGauge.h"
+#include "game/scenes/quest/widgets/QuestFontConverter.h"
+#include "game/scenes/quest/widgets/QuestNumericLabel.h"
 #include "tests/game/quest/enemy/EnemyTestSupport.h"
 
 namespace Fenwaro::Scenes::Quest {
@@ -101,9 +106,69 @@ TEST_F(EnemyTest, HPFallDropsTheFrontAtOnceAndARiseMovesBothBars) {
     EXPECT_FLOAT_EQ(enemy->setHPWithAnimation(50, -1), 0.3f);
 }
 
+// The countdown is a battle number: quest-font codes, coloured by the enemy's element (white without one).
+TEST_F(EnemyTest, CountdownShowsQuestFontCodesInTheElementsColour) {
+    struct Case {
+        int element;
+        engine::Color3B color;
+    };
+    for (const Case& c : std::vector<Case>{{0, {255, 183, 183}},
+                                           {1, {177, 225, 253}},
+                                           {2, {200, 240, 177}},
+                                           {3, {250, 245, 163}},
+                                           {4, {252, 195, 255}},
+                                           {5, {255, 255, 255}},
+                                           {6, {255, 255, 255}}}) {
+        Enemy* enemy = makeEnemy(enemytest::record(1, Size140, c.element, 100, 7));
+        ASSERT_NE(enemy, nullptr) << c.element;
+        engine::LabelBMFont* text = enemy->getHPGauge()->getCountdownLabel()->getLabel();
+        EXPECT_EQ(text->getString(), QuestFontConverter::convert("7", QuestFontConverter::Type0))
+            << c.element;
+        EXPECT_EQ(text->getColor(), c.color) << c.element;
+        // The HP bar is the shared two-bar gauge, from 0 to the enemy's HP.
+        EXPECT_FLOAT_EQ(enemy->getHPGauge()->getHPBar()->getMaxValue(), 100);
+        EXPECT_FLOAT_EQ(enemy->getHPGauge()->getHPBar()->getMinValue(), 0);
+        enemy->removeFromParent();
+    }
+}
+
+// Standing enemies hop 7.5 points now and then, floating ones bob 17.5 points; the two pictures always
+// move as one, and nothing moves before the enemy is shown.
+TEST_F(EnemyTest, IdleMotionMovesBothPicturesAsOne) {
+    struct Case {
+        Constants::Zelvak::DisplaySize size;
+        int floating;
+        float lowest;  // relative to where the pictures stand
+        float highest;
+    };
+    for (const Case& c : std::vector<Case>{{Size140, 0, 0, 7.5f},
+                                           {Size350, 0, 0, 7.5f},
+                                           {Size230, 1, -8.75f, 8.75f},
+                                           {Size350, 1, -8.75f, 8.75f}}) {
+        Enemy* enemy = makeEnemy(enemytest::record(1, c.size, 0, 100, 3, c.floating));
+        const float base = enemy->getFrontPicture()->getPosition().y;
+        app.advance(2);
+        EXPECT_FLOAT_EQ(enemy->getFrontPicture()->getPosition().y, base);
+        enemy->show();
+        float lowest = 0, highest = 0;
+        // Longer than the longest start delay and interval (10 s and 13.5 s), and two slow floats.
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            app.step();
+            const engine::Vec2 front = enemy->getFrontPicture()->getPosition();
+            ASSERT_NEAR(front.y, enemy->getBackPicture()->getPosition().y, 1e-3f) << "frame " << frame;
+            ASSERT_FLOAT_EQ(front.x, enemy->getBackPicture()->getPosition().x);
+            lowest = std::min(lowest, front.y - base);
+            highest = std::max(highest, front.y - base);
+        }
+        EXPECT_NEAR(lowest, c.lowest, 0.3f) << c.size << " " << c.floating;
+        EXPECT_NEAR(highest, c.highest, 0.3f) << c.size << " " << c.floating;
+        enemy->removeFromParent();
+    }
+}
+
 TEST_F(EnemyTest, CountdownSetsAtOnceOrCountsOverItsTime) {
     Enemy* enemy = makeEnemy(enemytest::record(1, Size140, 0, 100, 3));
-    NumericLabel* label = enemy->getHPGauge()->getCountdownLabel();
+    QuestNumericLabel* label = enemy->getHPGauge()->getCountdownLabel();
     EXPECT_FLOAT_EQ(enemy->setAttackIntervalWithAnimation(5, 0), 0);
     EXPECT_FLOAT_EQ(label->getValue(), 5);
     EXPECT_FLOAT_EQ(enemy->setAttackIntervalWithAnimation(1, -2), 0.3f);

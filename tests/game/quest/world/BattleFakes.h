@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -68,10 +69,17 @@ public:
         if (listener) listener->onPuzzleRefillFinished();
     }
     void setHeartMultiplier(float multiplier) override { heart = multiplier; }
+    int countElemtDrop(Element element) const override {
+        return isDropElement(element) ? beads[static_cast<size_t>(element)] : 0;
+    }
+    void setDropToCenterAfterFinishedSwipe() override {}
+    void fillDrops() override { mLog("board.fillDrops"); }
+    void darken(bool dark) override { mLog(dark ? "board.darken" : "board.brighten"); }
 
     bool idle = true;
     int clogs = 0;  // startPuzzle calls that find no group
     float heart = 0;
+    std::array<int, kDropElementCount> beads{6, 6, 6, 6, 6};  // beads of each element
     PuzzleLayerListener* listener = nullptr;
 
 private:
@@ -145,7 +153,10 @@ public:
         mLog("setAllySkillTurn " + std::to_string(slot) + " " + std::to_string(turns));
         return 0.3f;
     }
-    float resetAllySkillTurn(int) override { return 0.3f; }
+    float resetAllySkillTurn(int slot) override {
+        mLog("resetAllySkillTurn " + std::to_string(slot));
+        return 0.3f;
+    }
     void runAllyIconScaleAnimation(int, float) override {}
     float runAllyBlinkAnimation(int slot) override {
         mLog("runAllyBlinkAnimation " + std::to_string(slot));
@@ -219,12 +230,36 @@ public:
     }
     void runTargetEnemyAnimation(int i) override { mLog("runTargetEnemyAnimation " + std::to_string(i)); }
     void hideTargetEnemyAnimation() override { mLog("hideTargetEnemyAnimation"); }
-    float runPoisonAttackSkillEffect(const std::vector<int>&) override { return 1.5f; }
-    float runEnemyGuardBreakSkillEffect(const std::vector<int>&) override { return 0.75f; }
-    float runSlowdownSkillEffect(const std::vector<std::pair<int, int>>&) override { return 0.775f; }
-    float runAcquireDropMoneyAnimation(int, Callback) override { return 2.0f; }
-    float runAcquireDropOfudaAnimation(int, int, Callback) override { return 2.0f; }
-    float changePuzzleDropElement(Element, Element) override { return 0.25f; }
+    float runPoisonAttackSkillEffect(const std::vector<int>& enemies) override {
+        mLog("runPoisonAttackSkillEffect" + list(enemies));
+        return 1.5f;
+    }
+    float runEnemyGuardBreakSkillEffect(const std::vector<int>& enemies) override {
+        mLog("runEnemyGuardBreakSkillEffect" + list(enemies));
+        return 0.75f;
+    }
+    float runSlowdownSkillEffect(const std::vector<std::pair<int, int>>& turnsAndEnemies) override {
+        std::string s = "runSlowdownSkillEffect";
+        for (auto [turns, enemy] : turnsAndEnemies)
+            s += " " + std::to_string(turns) + "@" + std::to_string(enemy);
+        mLog(s);
+        return 0.775f;
+    }
+    // Drops always call back, at their reported length.
+    float runAcquireDropMoneyAnimation(int i, Callback arrived) override {
+        mLog("runAcquireDropMoneyAnimation " + std::to_string(i));
+        mScheduler.delay(2.0f, std::move(arrived));
+        return 2.0f;
+    }
+    float runAcquireDropOfudaAnimation(int i, int rarity, Callback arrived) override {
+        mLog("runAcquireDropOfudaAnimation " + std::to_string(i) + " rarity " + std::to_string(rarity));
+        mScheduler.delay(2.0f, std::move(arrived));
+        return 2.0f;
+    }
+    float changePuzzleDropElement(Element from, Element to) override {
+        mLog("changePuzzleDropElement " + std::to_string(from) + " " + std::to_string(to));
+        return convertSeconds;
+    }
 
     void runStageStartAnimation(Callback finished) override {
         animate("runStageStartAnimation", kStageStart, finished);
@@ -246,6 +281,7 @@ public:
         animate("runHideGameOverAnimation", kHideGameOver, finished);
     }
     void resumeBackgroundMusic() override { mLog("resumeBackgroundMusic"); }
+    void playSoundEffect(const char* path) override { mLog(std::string("sound ") + path); }
     void finishQuest() override { mLog("finishQuest"); }
 
     void showHelpDialog() override { mLog("showHelpDialog"); }
@@ -265,7 +301,12 @@ public:
     void showAdviceDialogAndFinishQuest(Callback closed) override {
         open("showAdviceDialogAndFinishQuest", {std::move(closed)});
     }
-    void showSkillDialog(int slot) override { mLog("showSkillDialog " + std::to_string(slot)); }
+    void showSkillDialog(bool ready, bool usable, const std::string& name, const std::string& description,
+                         Callback yes, Callback no) override {
+        open(std::string("showSkillDialog ") + (ready ? "ready" : "waiting") + (usable ? " usable " : " ") +
+                 name + " / " + description,
+             {std::move(yes), std::move(no)});
+    }
     bool showAllySkillInfo(int slot, bool leader) override {
         mLog("showAllySkillInfo " + std::to_string(slot) + (leader ? " leader" : ""));
         return true;
@@ -287,11 +328,18 @@ public:
     std::string dialog;  // the open dialog, empty when none
     std::vector<Callback> dialogButtons;
     int coinsShown = 0;
+    float convertSeconds = 0.25f;  // 0: the board is swiping and cannot convert
 
 private:
     void animate(const std::string& call, float seconds, Callback finished) {
         mLog(call);
         mScheduler.delay(seconds, std::move(finished));
+    }
+    static std::string list(const std::vector<int>& values) {
+        std::string s;
+        for (int v : values)
+            s += " " + std::to_string(v);
+        return s;
     }
     void open(const std::string& call, std::vector<Callback> buttons) {
         mLog(call);

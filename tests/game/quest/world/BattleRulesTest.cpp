@@ -169,3 +169,108 @@ TEST(BattleRulesTest, LeaderSkillsOnEnemyStrikes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleRulesTest, SkillUsabilityPerType) {
+    using T = Fenwaro::Data::SkillInfo;
+    const R::SkillSituation nothing{};
+    R::SkillSituation everything;
+    everything.targetExists = everything.boardHasSource = everything.hpBelowMax = true;
+    everything.guardBreakAble = true;
+    R::SkillSituation spent = everything;  // a delay used, an enemy poisoned
+    spent.delayUsedThisTurn = spent.anyEnemyPoisoned = true;
+    const struct {
+        int type;
+        bool withNothing, withEverything, whenSpent;
+    } cases[] = {
+        {T::None, false, false, false},
+        {T::ElementDamageSingle, false, true, true},
+        {T::ConvertBeads, false, true, true},
+        {T::Heal, false, true, true},
+        {T::DefenseDown, false, true, true},
+        {T::ElementDamageAll, false, true, true},
+        {T::DelayAttack, true, true, false},
+        {T::MagnifiedAttackAll, false, true, true},
+        {T::ScrapeHP, false, true, true},
+        {T::Poison, true, true, false},
+        {T::FixedDamageSingle, false, true, true},
+        {T::FixedDamageAll, false, true, true},
+        {T::Shield, true, true, true},
+        {13, true, true, true},
+        {-1, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(R::ableExertSkill(c.type, nothing), c.withNothing) << c.type;
+        EXPECT_EQ(R::ableExertSkill(c.type, everything), c.withEverything) << c.type;
+        EXPECT_EQ(R::ableExertSkill(c.type, spent), c.whenSpent) << c.type;
+    }
+    // Each condition alone unlocks only its own types.
+    R::SkillSituation source;
+    source.boardHasSource = true;
+    EXPECT_TRUE(R::ableExertSkill(T::ConvertBeads, source));
+    EXPECT_FALSE(R::ableExertSkill(T::Heal, source));
+    EXPECT_FALSE(R::ableExertSkill(T::ElementDamageSingle, source));
+}
+
+TEST(BattleRulesTest, GuardBreakNeedsNoDefenceDownOrOneThatRemovesDefence) {
+    using Lists = std::vector<std::vector<float>>;
+    const struct {
+        const char* what;
+        float factor;
+        Lists living;
+        bool able;
+    } cases[] = {
+        {"no enemy", 0.5f, {}, true},
+        {"none lowered", 0.5f, {{}, {}}, true},
+        {"one lowered", 0.5f, {{}, {0.5f}}, false},
+        {"zero over a half", 0.0f, {{0.5f}, {}}, true},
+        {"zero over a zero", 0.0f, {{0.5f}, {0.0f}}, false},
+        {"zero over nothing", 0.0f, {{}}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(R::ableGuardBreakSkill(c.factor, c.living), c.able) << c.what;
+}
+
+TEST(BattleRulesTest, SkillValues) {
+    using T = Fenwaro::Data::SkillInfo;
+    const auto skill = [](int type, int damage, float magnification) {
+        T s;
+        s.mSkillType = type;
+        s.mDamage = damage;
+        s.mMagnification = magnification;
+        return s;
+    };
+    EXPECT_EQ(R::skillAttackValue(skill(T::ElementDamageSingle, 500, 9.0f), 100), 500);
+    EXPECT_EQ(R::skillAttackValue(skill(T::FixedDamageAll, 77, 9.0f), 100), 77);
+    EXPECT_EQ(R::skillAttackValue(skill(T::MagnifiedAttackAll, 500, 12.349f), 100), 1234);  // 1234.9
+    EXPECT_EQ(R::skillAttackValue(skill(T::MagnifiedAttackAll, 0, 1e30f), 100), INT_MAX);
+
+    const struct {
+        int hp;
+        float ratio;
+        int expected;
+    } scrapes[] = {{1000, 0.5f, 500}, {5, 0.5f, 3}, {1, 0.25f, 1}, {0, 0.5f, 1}, {7, 0.0f, 1}};
+    for (const auto& c : scrapes)
+        EXPECT_EQ(R::scrapeDamage(c.hp, c.ratio), c.expected) << c.hp << " × " << c.ratio;
+
+    EXPECT_EQ(R::delayedCountdown(2, 3), 5);
+    EXPECT_EQ(R::delayedCountdown(2, -5), 1);
+    EXPECT_EQ(R::delayedCountdown(INT_MAX, 1), INT_MAX);
+
+    EXPECT_TRUE(R::skillHitsAll(T::ElementDamageAll) && R::skillHitsAll(T::MagnifiedAttackAll) &&
+                R::skillHitsAll(T::FixedDamageAll));
+    EXPECT_FALSE(R::skillHitsAll(T::ElementDamageSingle) || R::skillHitsAll(T::FixedDamageSingle));
+    EXPECT_TRUE(R::skillDealsFixedDamage(T::FixedDamageSingle) &&
+                R::skillDealsFixedDamage(T::FixedDamageAll));
+    EXPECT_FALSE(R::skillDealsFixedDamage(T::ElementDamageAll) || R::skillDealsFixedDamage(T::ScrapeHP));
+}
+
+TEST(BattleRulesTest, ComboSoundsStopAtTheTenth) {
+    EXPECT_STREQ(R::comboSound(1), "sound/se/se06_combo01");
+    EXPECT_STREQ(R::comboSound(10), "sound/se/se06_combo10");
+    EXPECT_STREQ(R::comboSound(11), "sound/se/se06_combo10");
+    EXPECT_STREQ(R::comboSound(0), "sound/se/se06_combo01");
+}
+
+}  // namespace

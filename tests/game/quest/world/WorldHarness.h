@@ -28,8 +28,9 @@ protected:
     QuestProgressDataManager& progress() { return *QuestProgressDataManager::getInstance(); }
 
     // The quest set up and started; runs until the player may move.
-    void startQuest() {
-        Fenwaro::Data::Server::DataWriter::updateQuestData(questAnswer());
+    void startQuest() { startQuest(questAnswer()); }
+    void startQuest(const engine::ValueMap& answer) {
+        Fenwaro::Data::Server::DataWriter::updateQuestData(answer);
         ASSERT_TRUE(world.init());
         world.start();
         runUntilPlayerMove();

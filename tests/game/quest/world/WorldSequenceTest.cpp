@@ -34,6 +34,7 @@ TEST_F(WorldTest, StageStartThenOneTurnWithAnEnemyStrike) {
                               // Player's move at 2.7833: no run, so no combo, attack or recovery; the
                               // death check 0.5 s after state 9.
                               "2.7833 2/9 finishCombo",
+                              "2.7833 2/9 sound sound/se/se08_numrolling_end",
                               "3.3167 2/11 runEnemyAttackAnimation 1 30",
                               "3.4292 2/0 setPlayerHPWithAnimation 4370",
                               "3.4292 2/0 runDamageEffect 30",
@@ -105,10 +106,17 @@ TEST_F(WorldTest, ThreeWavesClearedEndInTheAdviceAndAWin) {
     EXPECT_EQ(logFrom(0, "killEnemy").size(), 4u);
     ASSERT_EQ(view.dialog, "showAdviceDialogAndFinishQuest");
     EXPECT_EQ(world.getSequence(), World::StageClear);
-    // Reward money 11 for each of the four enemies.
-    EXPECT_EQ(progress().mCurGetCoinCount, 44);
+    // Reward money 11 for each of the four enemies, and wave 0's drop of 40.
+    EXPECT_EQ(progress().mCurGetCoinCount, 84);
     EXPECT_EQ(progress().mCurGetExp, 28);
-    EXPECT_EQ(view.coinsShown, 44);
+    EXPECT_EQ(view.coinsShown, 84);
+    // Wave 1's enemy drops the talisman of species 5, drawn for its rarity in the master data (none).
+    EXPECT_EQ(logFrom(0, "runAcquireDrop"), (Strings{
+                                                "2.8167 2/10 runAcquireDropMoneyAnimation 1",
+                                                "6.1333 2/10 runAcquireDropOfudaAnimation 0 rarity -1",
+                                            }));
+    EXPECT_EQ(progress().mOfudaZelvakIds, std::vector<int>{5});
+    EXPECT_EQ(progress().mCurGetOfudaCount, 1);
     view.choose(0);
     EXPECT_EQ(lastCall(), "finishQuest");
     EXPECT_EQ(progress().mProgressFlag, QuestProgressDataManager::Won);
@@ -123,6 +131,8 @@ TEST_F(WorldTest, LastEnemyKilledAtTheDeathCheckStillRunsTheTurnEnd) {
     EXPECT_EQ(logFrom(from), (Strings{
                                  "2.8167 2/10 killEnemy 0",
                                  "2.8167 2/10 killEnemy 1",
+                                 // The drop leaves while index 1 is still this enemy.
+                                 "2.8167 2/10 runAcquireDropMoneyAnimation 1",
                                  // The rewards and, due at the same time, the turn end: allies' skill
                                  // turns, no enemy left.
                                  "3.9167 2/0 setCurrentBattleMap 1",
@@ -138,8 +148,11 @@ TEST_F(WorldTest, LastEnemyKilledAtTheDeathCheckStillRunsTheTurnEnd) {
                                  "4.3167 2/1 setEnemyAttackInterval 0 3",
                                  "4.3167 2/0 setupHelpMapInfo 2/3",
                                  "4.3167 2/0 runBattleTransitionAnimation 2/3",
+                                 // The coins arrive during the next wave's start and still count.
+                                 "4.8167 2/0 setCurrentBattleMap 2",
                                  "5.3167 2/0 showEnemies",
                              }));
+    EXPECT_EQ(progress().mCurGetCoinCount, 11 + 11 + 40);
 }
 
 TEST_F(WorldTest, GameOverThenContinueGoesOnAgainstTheSameWaveOneTurnOlder) {
@@ -255,18 +268,25 @@ TEST_F(WorldTest, PlayerActionsActOnlyInThePlayersMove) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         world.setBattleState(c.state);
+        progress().mCurTargetEnemyIdx = -1;
         const size_t from = mark();
         world.onTapHelp();
+        world.onPartyIconTapped(0);
+        view.choose(0);
+        world.onEnemyTapped(1);
         world.onPartyIconLongTapped(3);  // an empty slot
         world.onPartyIconLongTapped(5);
         const Strings expected =
-            c.acts ? Strings{"help", "showAllySkillInfo 5 leader", "board.stopPuzzle"} : Strings{};
+            c.acts ? Strings{"help", "showSkillDialog waiting  / ", "runTargetEnemyAnimation 1",
+                             "showAllySkillInfo 5 leader", "board.stopPuzzle"}
+                   : Strings{};
         Strings got;
         for (const auto& line : logFrom(from))
             got.push_back(line.substr(line.find(' ', 7) + 1));
         if (c.acts) got[0] = got[0] == "showHelpDialog" ? "help" : got[0];
         EXPECT_EQ(got, expected);
         EXPECT_EQ(world.isSkillInfoShown(), c.acts);
+        EXPECT_EQ(progress().mCurTargetEnemyIdx, c.acts ? 1 : -1);
         if (c.acts) {
             EXPECT_EQ(world.getBattleState(), Waiting);
             world.onPartyIconTouchEnded(5);

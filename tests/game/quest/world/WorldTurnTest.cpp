@@ -42,11 +42,15 @@ TEST_F(WorldTurnTest, CombosMultiplyAttacksAndRoundedRecoveryThenAFiveRunHitsAll
                                  "2.7833 2/7 updateCombo 1",
                                  "2.7833 2/7 updateCombo 2",
                                  "2.7833 2/7 runDropRecoveryAnimation",
+                                 // The runs are erased: the board fills and darkens.
+                                 "2.7833 2/7 board.fillDrops",
+                                 "2.7833 2/7 board.darken",
                                  // Step 1 (×1.0): fire allies carry the five-run's 1.4.
                                  "2.7833 2/8 setAllyAttack 0 140",
                                  "2.7833 2/8 setAllyAttack 1 160",
                                  "2.7833 2/8 setAllyAttack 2 168",
                                  "2.7833 2/8 setRecoveryValueWithAnimation 180",
+                                 "2.7833 2/8 sound sound/se/se07_numrolling",
                                  // The orbs arrive (0.25 s) and the heart shows the sum of its moment.
                                  "3.0333 2/8 setAllyAttack 0 140",
                                  "3.0333 2/8 setAllyAttack 2 168",
@@ -57,7 +61,9 @@ TEST_F(WorldTurnTest, CombosMultiplyAttacksAndRoundedRecoveryThenAFiveRunHitsAll
                                  "3.2833 2/8 setAllyAttack 1 192",
                                  "3.2833 2/8 setAllyAttack 2 202",
                                  "3.2833 2/8 setRecoveryValueWithAnimation 216",
+                                 "3.2833 2/8 sound sound/se/se07_numrolling",
                                  "3.7833 2/9 finishCombo",
+                                 "3.7833 2/9 sound sound/se/se08_numrolling_end",
                                  // State 9 in that frame. Fire hits all; water finds no enemy it beats
                                  // and takes the one the fire leaves alive.
                                  "3.7833 2/9 runAllyAttackAnimation 0 -1 0 0.00",
@@ -75,6 +81,7 @@ TEST_F(WorldTurnTest, CombosMultiplyAttacksAndRoundedRecoveryThenAFiveRunHitsAll
                                  // W = 1.6 + 0.15, then 0.5: the death check.
                                  "6.0333 2/10 killEnemy 0",
                                  "6.0333 2/10 killEnemy 1",
+                                 "6.0333 2/10 runAcquireDropMoneyAnimation 1",
                              }));
 }
 
@@ -197,6 +204,24 @@ TEST_F(WorldTurnTest, ExtraAttackLeaderStrikesAfterTheOthersWithItsOwnAttack) {
                                                             "4.3708 2/0 runEnemyDamageAnimation 0 75 25",
                                                             "5.6833 2/0 runEnemyDamageAnimation 0 195 0",
                                                         }));
+}
+
+// A talisman of a creature the master data does not know flies as the plain one and still counts.
+TEST_F(WorldTurnTest, UnknownCreaturesTalismanIsThePlainOne) {
+    engine::ValueMap answer = questAnswer();
+    auto& battles = answer.at("data").asValueMap().at("battles").asValueVector();
+    battles.front().asValueMap().at("enemies").asValueVector().front().asValueMap()["drop_zelvak_id"] = 999;
+    startQuest(answer);
+    killWave();
+    erase({}, 0);
+    run(5);
+    EXPECT_EQ(logFrom(0, "runAcquireDrop"), (Strings{
+                                                "2.8167 2/10 runAcquireDropOfudaAnimation 0 rarity 1",
+                                                "2.8167 2/10 runAcquireDropMoneyAnimation 1",
+                                            }));
+    EXPECT_EQ(progress().mOfudaZelvakIds, std::vector<int>{999});
+    EXPECT_EQ(progress().mCurGetOfudaCount, 1);
+    EXPECT_EQ(progress().mCurGetCoinCount, 11 + 11 + 40);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "game/scenes/opening/OpeningWidgets.h"
+#include "game/scenes/common/SceneWidgets.h"
 
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 
-namespace Fenwaro::Scenes::Opening::Widgets {
+namespace Fenwaro::Scenes::Widgets {
 
 engine::Label* createLabel(const std::string& text, float fontSize, const engine::Size& box) {
     return engine::Label::createWithTTF(text, kFont, fontSize, box, engine::TextHAlign::Center,
@@ -26,4 +26,4 @@ engine::ControlButton* createTouchCatcher(const engine::Size& size) {
     return button;
 }
 
-}  // namespace Fenwaro::Scenes::Opening::Widgets
+}  // namespace Fenwaro::Scenes::Widgets
