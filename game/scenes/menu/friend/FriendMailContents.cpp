@@ -54,6 +54,9 @@ void FriendMailContents::initContents(int view) {
 
 void FriendMailContents::destructContents() {
     if (mButtonLayer) mButtonLayer->removeFromParent();
+    // Leaving mid-switch stops the delayed release with the page's actions.
+    if (mHoldsTapBlock) FriendPageFlow::blockTaps(this, false);
+    mHoldsTapBlock = false;
 }
 
 FriendMailBaseLayer* FriendMailContents::getViewLayer(int view) const {
@@ -88,12 +91,14 @@ void FriendMailContents::runActionTapBlockOn(int view, bool withSound) {
     mCurrentView = view;
     mSwitching = true;
     FriendPageFlow::blockTaps(this, true);
+    mHoldsTapBlock = true;
     for (int i = OperatorMail; i <= History; ++i)
         if (FriendMailBaseLayer* layer = getViewLayer(i))
             layer->runEnterExitAnimation(ContentsChangeDirection::Forward, i == view);
     mButtonLayer->setSelected(view);
     FriendPageFlow::runLater(this, kSwitchSeconds, [this] {
         FriendPageFlow::blockTaps(this, false);
+        mHoldsTapBlock = false;
         mSwitching = false;
     });
 }

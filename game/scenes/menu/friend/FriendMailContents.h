@@ -62,6 +62,8 @@ private:
     int mCurrentView = History;
     bool mOpenedOnOperatorMail = false;
     bool mSwitching = true;
+    // Whether this page holds the menu's tap block of a view switch.
+    bool mHoldsTapBlock = false;
     // The answer of the approval in flight, which its message follows.
     bool mAccepting = false;
 };

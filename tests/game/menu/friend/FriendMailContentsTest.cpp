@@ -229,6 +229,17 @@ TEST_F(FriendMailContentsTest, SwitchingIsIgnoredWhileTheViewsSlide) {
     EXPECT_EQ(page->getCurrentView(), View::History);
 }
 
+TEST_F(FriendMailContentsTest, LeavingDuringASwitchGivesTheTapsBack) {
+    engine::RefPtr<FriendMailContents> page(open(View::OperatorMail));
+    page->onTapHistory();
+    ASSERT_TRUE(mManager->blocked);
+    mManager->requestChangeContents(FriendTopContents::create(), ContentsChangeDirection::Back, true);
+    EXPECT_FALSE(mManager->blocked);
+    mApp.advance(0.5);
+    EXPECT_FALSE(mManager->blocked);
+    EXPECT_EQ(page->getButtonLayer()->getParent(), nullptr) << "the bar left with the page";
+}
+
 TEST_F(FriendMailContentsTest, BackLeadsHomeOnlyWhenOpenedOnOperatorMail) {
     const std::pair<int, int> cases[] = {
         {View::OperatorMail, 1}, {View::FriendApproval, 46}, {View::History, 46}};
