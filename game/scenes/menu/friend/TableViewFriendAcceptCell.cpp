@@ -34,16 +34,7 @@ TableViewFriendAcceptCell* TableViewFriendAcceptCell::create() {
 
 bool TableViewFriendAcceptCell::init() {
     if (!TableViewCell::init()) return false;
-    mBody = engine::Node::create();
-    mBody->setContentSize({640, 112});
-    mBody->setAnchorPoint({0.5f, 0.5f});
-    mBody->setPosition(360, 55);
-    addChild(mBody, 0, kBodyTag);
-
-    auto* background = engine::Scale9Sprite::createWithSpriteFrameName("btn_005_normal.png");
-    background->setPreferredSize({640, 112});
-    background->setPosition(320, 56);
-    mBody->addChild(background);
+    mBody = FriendPageFlow::createCellBody(this, "btn_005_normal.png");
     mIconBase = engine::Node::create();
     mIconBase->setPosition(70, 56);
     mBody->addChild(mIconBase);
