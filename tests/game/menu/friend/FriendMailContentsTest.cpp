@@ -211,6 +211,16 @@ TEST_F(FriendMailContentsTest, ApprovingOrRefusingARequestSaysWhatThePlayerChose
     }
 }
 
+TEST_F(FriendMailContentsTest, AnApprovalTheServerAddsNoFriendForStillSaysApproved) {
+    FriendMailContents* page = open(View::FriendApproval);
+    msgpack::zone zone;
+    const std::map<std::string, msgpack::object> user{{"id", msgpack::object(2)}};
+    const std::map<std::string, msgpack::object> data{{"user", msgpack::object(user, zone)}};
+    answerOnce("friends/accept", 200, answerBody(msgpack::object(data, zone)));
+    page->onFriendMailAcceptButtonPushed(1, true);
+    EXPECT_EQ(waitForMessage(), " | 承認しました。");
+}
+
 TEST_F(FriendMailContentsTest, SwitchingIsIgnoredWhileTheViewsSlide) {
     FriendMailContents* page = open(View::OperatorMail);
     ASSERT_FALSE(page->isSwitching());
