@@ -21,6 +21,7 @@ FriendMailButtonLayer* FriendMailButtonLayer::create(std::function<void(int view
 
 bool FriendMailButtonLayer::initWithCallback(std::function<void(int view)> onTap) {
     if (!Layer::init()) return false;
+    mOnTap = std::move(onTap);
     setContentSize(kSize);
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
@@ -35,7 +36,9 @@ bool FriendMailButtonLayer::initWithCallback(std::function<void(int view)> onTap
         button->setPosition(kSize.width / 2 + static_cast<float>(i - 1) * 215, kSize.height / 2);
         button->setName(std::to_string(i));
         button->addHandler(engine::ControlEvent::TouchUpInside,
-                           [onTap, i](engine::Ref*, engine::ControlEvent) { onTap(i); });
+                           [this, i](engine::Ref*, engine::ControlEvent) {
+                               if (mOnTap) mOnTap(i);
+                           });
         addChild(button, 1);
         mButtons[i] = button;
 

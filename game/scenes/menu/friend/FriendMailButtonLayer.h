@@ -28,6 +28,9 @@ public:
     void setSelectedHistoryButton() { setSelected(History); }
     void setSelected(int view);
 
+    // Taps do nothing from now on.
+    void clearCallback() { mOnTap = nullptr; }
+
     engine::ControlButton* getButton(int view) const { return mButtons[view]; }
     bool isBadgeShown(int view) const;
     std::string getBadgeText(int view) const;
@@ -35,6 +38,7 @@ public:
     FriendMailButtonLayer() = default;
 
 private:
+    std::function<void(int)> mOnTap;
     engine::ControlButton* mButtons[3] = {};
     engine::Sprite* mBadges[3] = {};
     engine::Label* mBadgeNumbers[3] = {};

@@ -27,8 +27,10 @@ constexpr const char* kTickerText = "運営からのメール確認や友達登�
 }  // namespace
 
 FriendMailContents::~FriendMailContents() {
-    // Its buttons call this page: it never outlives it.
-    if (mButtonLayer) mButtonLayer->removeFromParent();
+    // The bar may outlive the page (a page dropped without leaving, or the scene going down around
+    // both): its buttons must not call it. Removing it here could change the scene's children while the
+    // scene is releasing them.
+    if (mButtonLayer) mButtonLayer->clearCallback();
 }
 
 void FriendMailContents::initContents(int view) {
