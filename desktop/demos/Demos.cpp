@@ -32,6 +32,9 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"migration", makeMigrationDemo},
     {"evolution", makeEvolutionDemo},
     {"reinforce-result", makeReinforceResultDemo},
+    {"home", makeHomeDemo},
+    {"friends", makeFriendsDemo},
+    {"mail", makeMailDemo},
 };
 // clang-format on
 }  // namespace

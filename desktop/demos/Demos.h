@@ -43,6 +43,9 @@ engine::Scene* makeMenuDemo();
 engine::Scene* makeMigrationDemo();
 engine::Scene* makeEvolutionDemo();
 engine::Scene* makeReinforceResultDemo();
+engine::Scene* makeHomeDemo();
+engine::Scene* makeFriendsDemo();
+engine::Scene* makeMailDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();

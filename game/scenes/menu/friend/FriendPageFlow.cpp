@@ -3,6 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "game/api/ZelvakAPIResponse.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/common/DialogHelper.h"
@@ -57,6 +58,19 @@ void onTap(engine::ControlButton* button, std::function<void()> action) {
 
 void showMessage(const std::string& message) {
     showMessageDialog("", message, [] {});
+}
+
+engine::Node* createCellBody(engine::Node* cell, const std::string& frame, int backgroundTag) {
+    auto* body = engine::Node::create();
+    body->setContentSize({640, 112});
+    body->setAnchorPoint({0.5f, 0.5f});
+    body->setPosition(360, 55);
+    cell->addChild(body, 0, kCellBodyTag);
+    auto* background = engine::Scale9Sprite::createWithSpriteFrameName(frame);
+    background->setPreferredSize({640, 112});
+    background->setPosition(320, 56);
+    body->addChild(background, 0, backgroundTag);
+    return body;
 }
 
 engine::Label* createLabel(const std::string& text, float size, bool leftAligned) {

@@ -20,6 +20,8 @@ namespace Fenwaro::Scenes::Menu::FriendPageFlow {
 
 inline constexpr const char* kFont = "fonts/mplus-1c-heavy.ttf";
 inline constexpr float kMessageDelaySeconds = 0.05f;
+// The tag of a row's body, which the table's highlight pulses.
+inline constexpr int kCellBodyTag = 1000;
 
 // True, after the "Select" sound and the network-lost dialog, when the device has no network.
 bool networkLost();
@@ -36,6 +38,9 @@ void runLater(engine::Node* owner, float seconds, std::function<void()> then);
 void onTap(engine::ControlButton* button, std::function<void()> action);
 // A message dialog with no title at the window centre.
 void showMessage(const std::string& message);
+// The body of a friend or mail row on `cell`: a 640 x 112 node tagged 1000 at (360, 55) over the
+// background `frame` (tagged `backgroundTag`).
+engine::Node* createCellBody(engine::Node* cell, const std::string& frame, int backgroundTag = -1);
 // A TrueType label with the black shadow of the menu's cells; the text is shown as it stands.
 engine::Label* createLabel(const std::string& text, float size, bool leftAligned);
 

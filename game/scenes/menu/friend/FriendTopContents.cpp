@@ -2,8 +2,8 @@
 
 #include "game/data/server/UserDataManager.h"
 #include "game/scenes/menu/ContentsAreaManagerInterface.h"
-#include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/menu/friend/FriendListContents.h"
+#include "game/scenes/menu/friend/FriendMailContents.h"
 #include "game/scenes/menu/friend/FriendSearchContents.h"
 
 namespace Fenwaro::Scenes::Menu {
@@ -29,7 +29,7 @@ void FriendTopContents::tableCellTouched(engine::TableView*, engine::TableViewCe
             next = FriendListContents::create();
             break;
         case Mail:
-            next = createContents<FriendMailContents, int>(1);
+            next = FriendMailContents::create(FriendMailContents::FriendApproval);
             break;
         case Search:
             next = FriendSearchContents::create();

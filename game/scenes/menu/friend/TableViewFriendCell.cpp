@@ -38,16 +38,8 @@ const char* TableViewFriendCell::attributeFrameName(int attributeId) {
 bool TableViewFriendCell::initWithColor(TableContentsBase::CellColor color, ZelvakIconTapListener* listener) {
     if (!TableViewCell::init()) return false;
     mListener = listener;
-    mBody = engine::Node::create();
-    mBody->setContentSize({640, 112});
-    mBody->setAnchorPoint({0.5f, 0.5f});
-    mBody->setPosition(360, 55);
-    addChild(mBody, 0, kBodyTag);
-
-    auto* background =
-        engine::Scale9Sprite::createWithSpriteFrameName(TableContentsBase::getCellBgFrameName(color));
-    background->setPreferredSize({640, 112});
-    child(mBody, background, kBackgroundTag, {320, 56});
+    mBody =
+        FriendPageFlow::createCellBody(this, TableContentsBase::getCellBgFrameName(color), kBackgroundTag);
 
     mIconBase = engine::Node::create();
     child(mBody, mIconBase, 0, {70, 56});

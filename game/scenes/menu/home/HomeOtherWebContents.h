@@ -32,6 +32,8 @@ public:
     static constexpr int kWebViewZOrder = 100;
 
     void initContents(ContentsType type);
+    // The type as pages of other folders pass it; one outside the table shows the placeholder title.
+    void initContents(int type) { initContents(static_cast<ContentsType>(type)); }
     void onFinishEnterAnimation() override;
     void destructContents() override {}
     ContentsArea* getBackContents() override;

@@ -46,7 +46,7 @@ const std::string& TableViewNormalCell::getTitle() const {
 }
 
 void TableViewNormalCell::setBadgeValue(int value) {
-    mBadge->setVisible(value > 0);
+    mBadge->setVisible(value != 0);
     mBadgeNumber->setString(std::to_string(value));
 }
 

@@ -11,6 +11,7 @@
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/common/ZelvakIcon.h"
 #include "game/scenes/menu/friend/FriendListContents.h"
+#include "game/scenes/menu/friend/FriendStandIns.h"
 #include "game/scenes/menu/friend/TableViewFriendCell.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "tests/game/menu/MenuPageTest.h"
@@ -25,6 +26,7 @@ protected:
     // Player 2 with friend 3 (and 4 once befriended here), and the helper candidates of a quest mixed
     // into the same list.
     FriendListContents* open(bool withHelpers = true) {
+        registerFriendStandIns();
         loginAs(2);
         loadStatus();
         if (withHelpers) {

@@ -10,6 +10,7 @@
 #include "game/scenes/menu/friend/FriendRequestDialogLayer.h"
 #include "game/scenes/menu/friend/FriendSearchContents.h"
 #include "game/scenes/menu/friend/FriendSearchContentsUI.h"
+#include "game/scenes/menu/friend/FriendStandIns.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "tests/game/menu/MenuPageTest.h"
 #include "tests/game/opening/OpeningTestSupport.h"
@@ -21,6 +22,7 @@ using namespace Fenwaro::Scenes::Menu;
 class FriendSearchContentsTest : public menutest::MenuPageTest {
 protected:
     FriendSearchContents* open() {
+        registerFriendStandIns();
         loginAs(2);
         loadStatus();
         FriendSearchContents* page = FriendSearchContents::create();

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/menu/friend/FriendListContents.h"
+#include "game/scenes/menu/friend/FriendMailContents.h"
 #include "game/scenes/menu/friend/FriendSearchContents.h"
+#include "game/scenes/menu/friend/FriendStandIns.h"
 #include "game/scenes/menu/friend/FriendTopContents.h"
 #include "game/scenes/menu/widgets/TableViewNormalCell.h"
 #include "tests/game/menu/MenuPageTest.h"
@@ -18,6 +19,7 @@ using namespace Fenwaro::Scenes::Menu;
 class FriendTopContentsTest : public menutest::MenuPageTest {
 protected:
     FriendTopContents* open() {
+        registerFriendStandIns();
         loginAs(2);
         loadStatus();
         FriendTopContents* page = FriendTopContents::create();
@@ -42,11 +44,6 @@ TEST_F(FriendTopContentsTest, ShowsThreeRowsWithTheUnreadCountOnTheMailRow) {
 }
 
 TEST_F(FriendTopContentsTest, EachRowOpensItsPage) {
-    std::vector<int> mailViews;
-    contentsMakerOf<FriendMailContents, int>() = [&](int view) -> ContentsArea* {
-        mailViews.push_back(view);
-        return PlaceholderContents::create(ContentsInfoOf<FriendMailContents>::value);
-    };
     const struct {
         long row;
         int contentsId;
@@ -60,8 +57,10 @@ TEST_F(FriendTopContentsTest, EachRowOpensItsPage) {
         EXPECT_EQ(mManager->changes[0].contentsId, c.contentsId);
         EXPECT_EQ(mManager->changes[0].direction, ContentsChangeDirection::Forward);
         EXPECT_TRUE(mManager->changes[0].playSE);
+        if (auto* mail = mManager->currentAs<FriendMailContents>()) {
+            EXPECT_EQ(mail->getCurrentView(), FriendMailContents::FriendApproval);
+        }
     }
-    EXPECT_EQ(mailViews, std::vector<int>{1}) << "the mail page opens on friend approval";
 }
 
 }  // namespace

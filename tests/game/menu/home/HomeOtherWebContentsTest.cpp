@@ -62,6 +62,13 @@ TEST_F(HomeOtherWebContentsTest, EachKindHasItsTitleInfoPageAndWayBack) {
         EXPECT_EQ(back->getContentsId(), c.backId);
     }
     EXPECT_EQ(HomeOtherWebContents::getContentsTitle(static_cast<Type>(7)), "用意されていません。");
+
+    // Pages of other folders pass the kind as a number.
+    engine::RefPtr<HomeOtherWebContents> guide(HomeOtherWebContents::create(6));
+    EXPECT_EQ(guide->getTitle(), "機種変更ガイド");
+    engine::RefPtr<HomeOtherWebContents> unknown(HomeOtherWebContents::create(9));
+    EXPECT_EQ(unknown->getTitle(), "用意されていません。");
+    EXPECT_EQ(HomeOtherWebContents::getContentsURL(unknown->getContentsType()), "");
 }
 
 TEST_F(HomeOtherWebContentsTest, TheWebViewComesOnlyOnceThePageHasEnteredOverTheFrame) {
