@@ -6,6 +6,7 @@
 #include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
 #include "game/scenes/menu/zelvak/DiscoverZelvakIcon.h"
+#include "game/scenes/menu/zelvak/ZelvakEditContents.h"
 #include "game/scenes/menu/zelvak/ZelvakTopContents.h"
 #include "keltra/ui/ScrollBar.h"
 
@@ -34,7 +35,7 @@ ContentsArea* ZelvakTopContents::createEntryPage(long index) {
         case 5:
             return createContents<ZelvakLibraryContents>();
         default:
-            return createContents<ZelvakEditContents>();
+            return ZelvakEditContents::create();
     }
 }
 
