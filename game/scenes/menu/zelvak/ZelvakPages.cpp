@@ -7,6 +7,7 @@
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
 #include "game/scenes/menu/zelvak/DiscoverZelvakIcon.h"
 #include "game/scenes/menu/zelvak/ZelvakEditContents.h"
+#include "game/scenes/menu/zelvak/ZelvakReinforceBaseSelectContents.h"
 #include "game/scenes/menu/zelvak/ZelvakTopContents.h"
 #include "keltra/ui/ScrollBar.h"
 
@@ -25,7 +26,7 @@ void ZelvakTopContents::initContents() {
 ContentsArea* ZelvakTopContents::createEntryPage(long index) {
     switch (index) {
         case 1:
-            return createContents<ZelvakReinforceBaseSelectContents>();
+            return ZelvakReinforceBaseSelectContents::create();
         case 2:
             return createContents<ZelvakEvolutionSelectContents>();
         case 3:
