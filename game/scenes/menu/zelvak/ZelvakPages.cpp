@@ -7,6 +7,7 @@
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
 #include "game/scenes/menu/zelvak/DiscoverZelvakIcon.h"
 #include "game/scenes/menu/zelvak/ZelvakEditContents.h"
+#include "game/scenes/menu/zelvak/ZelvakEvolutionSelectContents.h"
 #include "game/scenes/menu/zelvak/ZelvakReinforceBaseSelectContents.h"
 #include "game/scenes/menu/zelvak/ZelvakTopContents.h"
 #include "keltra/ui/ScrollBar.h"
@@ -28,7 +29,7 @@ ContentsArea* ZelvakTopContents::createEntryPage(long index) {
         case 1:
             return ZelvakReinforceBaseSelectContents::create();
         case 2:
-            return createContents<ZelvakEvolutionSelectContents>();
+            return ZelvakEvolutionSelectContents::create();
         case 3:
             return createContents<ZelvakBoxContents>();
         case 4:

@@ -4,7 +4,6 @@
 #include <string>
 #include <tuple>
 
-#include "engine/base/ProcessState.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/ControlSlider.h"
@@ -31,7 +30,6 @@
 #include "game/scenes/menu/zelvak/ZelvakResultScenes.h"
 #include "game/scenes/status/StatusScene.h"
 #include "keltra/services/SoundManager.h"
-#include "keltra/ui/TransitionSupport.h"
 
 namespace Fenwaro::Scenes::Menu {
 
@@ -97,26 +95,6 @@ struct MadeScene {
 };
 
 }  // namespace
-
-// --- hand-over seam ---
-
-ZelvakResultScenes::ReinforceMaker& ZelvakResultScenes::reinforce() {
-    static ReinforceMaker maker;
-    [[maybe_unused]] static const bool registered = [] {
-        engine::ProcessState::registerReset("zelvak-result-scenes:reinforce", [] { maker = nullptr; });
-        return true;
-    }();
-    return maker;
-}
-
-ZelvakResultScenes::EvolutionMaker& ZelvakResultScenes::evolution() {
-    static EvolutionMaker maker;
-    [[maybe_unused]] static const bool registered = [] {
-        engine::ProcessState::registerReset("zelvak-result-scenes:evolution", [] { maker = nullptr; });
-        return true;
-    }();
-    return maker;
-}
 
 // --- base choice ---
 
@@ -530,7 +508,7 @@ void ZelvakReinforceContents::onAPIRequestSucceeded(int, engine::HttpResponse* r
         const std::function<engine::Scene*()> make = [&] {
             return maker(baseId, species, great, expBefore, skillBefore);
         };
-        if (Keltra::TransitionSupport::replaceScene<MadeScene>(make)) return;
+        if (ZelvakResultScenes::replaceWith(make)) return;
     }
     // The server applied it: without the result scene the menu must not stay blocked on stale figures.
     if (MenuFrameInterface* frame = getMenuFrame()) {

@@ -21,6 +21,10 @@ public:
 
     static ReinforceMaker& reinforce();
     static EvolutionMaker& evolution();
+
+    // Replaces the menu by what `make` builds, without a transition, when the scene guard allows; false
+    // when it does not or nothing was built.
+    static bool replaceWith(const std::function<engine::Scene*()>& make);
 };
 
 }  // namespace Fenwaro::Scenes::Menu
