@@ -23,29 +23,19 @@
 #include "game/scenes/menu/zelvak/DiscoverZelvakIcon.h"
 #include "game/scenes/menu/zelvak/ZelvakEvolutionContents.h"
 #include "game/scenes/menu/zelvak/ZelvakEvolutionSelectContents.h"
+#include "game/scenes/menu/zelvak/ZelvakPageHelpers.h"
 #include "game/scenes/menu/zelvak/ZelvakResultScenes.h"
 #include "game/scenes/status/StatusScene.h"
 #include "keltra/services/SoundManager.h"
 
 namespace Fenwaro::Scenes::Menu {
 
-namespace {
+using namespace ZelvakPageHelpers;
 
-const Data::Server::UserDataManager& user() {
-    return *Data::Server::UserDataManager::getInstance();
-}
+namespace {
 
 const Data::Local::ZelvakDataManager& masters() {
     return *Data::Local::ZelvakDataManager::getInstance();
-}
-
-void playSelect() {
-    Keltra::SoundManager::getInstance()->playSE(ResourcesPath::SE::Select);
-}
-
-int ownedIdOf(ZelvakIcon* icon) {
-    auto* owned = dynamic_cast<UserZelvakIcon*>(icon);
-    return owned && owned->getIconType() == ZelvakIcon::Type::Zelvak ? owned->getUserZelvakId() : -1;
 }
 
 const Data::ZelvakEvolutionRequirementInfo* ruleOf(int baseUserZelvakId) {
@@ -76,7 +66,7 @@ void ZelvakEvolutionSelectContents::onZelvakIconTapped(ZelvakIcon* icon) {
 }
 
 void ZelvakEvolutionSelectContents::onZelvakIconLongTapped(ZelvakIcon* icon) {
-    if (const int id = ownedIdOf(icon); id >= 0) pushStatusScene(id, Status::UserZelvak, 1);
+    pushOwnedStatus(icon);
 }
 
 // --- rules ---
@@ -158,14 +148,6 @@ void addBlock(engine::Node* top, int tag, float x, int first) {
     }
 }
 
-void setText(engine::Node* parent, int tag, const std::string& text) {
-    engine::Node* node = parent ? parent->getChildByTag(tag) : nullptr;
-    if (auto* label = dynamic_cast<engine::Label*>(node))
-        label->setString(text);
-    else if (auto* figure = dynamic_cast<engine::LabelBMFont*>(node))
-        figure->setString(text);
-}
-
 }  // namespace
 
 engine::Node* ZelvakEvolutionContentsUI::createLayoutNode(ZelvakEvolutionContents* owner) {
@@ -176,8 +158,8 @@ engine::Node* ZelvakEvolutionContentsUI::createLayoutNode(ZelvakEvolutionContent
     root->addChild(top, 0, TopBgTag);
     addBlock(top, LeftTag, 0, LeftHolderTag);
     addBlock(top, RightTag, 350, RightHolderTag);
-    setText(top->getChildByTag(LeftTag), LeftLevelTag, "最大");
-    setText(top->getChildByTag(RightTag), RightLevelTag, "1");
+    setLabelText(top->getChildByTag(LeftTag), LeftLevelTag, "最大");
+    setLabelText(top->getChildByTag(RightTag), RightLevelTag, "1");
 
     auto* bottom = engine::Sprite::createWithSpriteFrameName("pane_zelvik_002.png");
     bottom->setPosition(360, 430);
@@ -229,10 +211,7 @@ engine::Node* ZelvakEvolutionContentsUI::getBottomBg(engine::Node* layout) {
 
 std::string ZelvakEvolutionContentsUI::textOf(engine::Node* layout, int block, int tag) {
     engine::Node* panel = block == BottomBgTag ? getBottomBg(layout) : getTopBg(layout)->getChildByTag(block);
-    engine::Node* node = panel ? panel->getChildByTag(tag) : nullptr;
-    if (auto* label = dynamic_cast<engine::Label*>(node)) return label->getString();
-    if (auto* figure = dynamic_cast<engine::LabelBMFont*>(node)) return figure->getString();
-    return "(none)";
+    return labelText(panel, tag);
 }
 
 // --- the page ---
@@ -271,12 +250,13 @@ void ZelvakEvolutionContents::refreshAllView() {
         icon->changeUseLabelInAllParty();
         leftHolder->addChild(icon, 0, kBaseIconTag);
     }
-    setText(left, UI::LeftLevelTag,
-            base->getLevel() >= base->getMaxLv() ? std::string("最大") : std::to_string(base->getLevel()));
-    setText(left, UI::LeftCostTag, std::to_string(base->getCost()));
-    setText(left, UI::LeftHpTag, std::to_string(base->getCurHp()));
-    setText(left, UI::LeftAttackTag, std::to_string(base->getCurAttack()));
-    setText(left, UI::LeftRecoverTag, std::to_string(base->getCurRecovery()));
+    setLabelText(
+        left, UI::LeftLevelTag,
+        base->getLevel() >= base->getMaxLv() ? std::string("最大") : std::to_string(base->getLevel()));
+    setLabelText(left, UI::LeftCostTag, std::to_string(base->getCost()));
+    setLabelText(left, UI::LeftHpTag, std::to_string(base->getCurHp()));
+    setLabelText(left, UI::LeftAttackTag, std::to_string(base->getCurAttack()));
+    setLabelText(left, UI::LeftRecoverTag, std::to_string(base->getCurRecovery()));
 
     engine::Node* slots = bottom->getChildByTag(UI::kSlotHolderTag);
     slots->removeAllChildren();
@@ -290,18 +270,19 @@ void ZelvakEvolutionContents::refreshAllView() {
             icon->setTapListener(this);
             rightHolder->addChild(icon);
         }
-        setText(right, UI::RightCostTag, std::to_string(evolved->getCost()));
-        setText(right, UI::RightHpTag,
-                std::to_string(evolved->getCurStatus(evolved->getHpMin(), evolved->getHpMax(), 1)));
-        setText(right, UI::RightAttackTag,
-                std::to_string(evolved->getCurStatus(evolved->getAttackMin(), evolved->getAttackMax(), 1)));
-        setText(
+        setLabelText(right, UI::RightCostTag, std::to_string(evolved->getCost()));
+        setLabelText(right, UI::RightHpTag,
+                     std::to_string(evolved->getCurStatus(evolved->getHpMin(), evolved->getHpMax(), 1)));
+        setLabelText(
+            right, UI::RightAttackTag,
+            std::to_string(evolved->getCurStatus(evolved->getAttackMin(), evolved->getAttackMax(), 1)));
+        setLabelText(
             right, UI::RightRecoverTag,
             std::to_string(evolved->getCurStatus(evolved->getRecoveryMin(), evolved->getRecoveryMax(), 1)));
     }
     char money[32] = "";
     if (rule) std::snprintf(money, sizeof money, "%4d円", rule->getEvolutionCostMoney());
-    setText(bottom, UI::MoneyTag, money);
+    setLabelText(bottom, UI::MoneyTag, money);
 
     const std::vector<int> needed = rule ? rule->getMaterialZelvakIds() : std::vector<int>{};
     const engine::Vec2 first = bottom->getChildByTag(UI::FirstSlotTag)->getPosition();

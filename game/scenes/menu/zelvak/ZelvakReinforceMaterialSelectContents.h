@@ -43,8 +43,6 @@ public:
     engine::Node* getLayoutNode() const { return getPanel(); }
 
 private:
-    void showBadges();
-    void removeAllBadges();
     void showTotals();
 
     int mBaseId = -1;

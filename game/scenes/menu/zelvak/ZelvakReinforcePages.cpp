@@ -24,6 +24,7 @@
 #include "game/scenes/common/UserZelvakIcon.h"
 #include "game/scenes/menu/ContentsAreaManagerInterface.h"
 #include "game/scenes/menu/MenuFrameInterface.h"
+#include "game/scenes/menu/zelvak/ZelvakPageHelpers.h"
 #include "game/scenes/menu/zelvak/ZelvakReinforceBaseSelectContents.h"
 #include "game/scenes/menu/zelvak/ZelvakReinforceContents.h"
 #include "game/scenes/menu/zelvak/ZelvakReinforceMaterialSelectContents.h"
@@ -33,27 +34,9 @@
 
 namespace Fenwaro::Scenes::Menu {
 
+using namespace ZelvakPageHelpers;
+
 namespace {
-
-const Data::Server::UserDataManager& user() {
-    return *Data::Server::UserDataManager::getInstance();
-}
-
-void playSelect() {
-    Keltra::SoundManager::getInstance()->playSE(ResourcesPath::SE::Select);
-}
-
-int ownedIdOf(ZelvakIcon* icon) {
-    auto* owned = dynamic_cast<UserZelvakIcon*>(icon);
-    return owned && owned->getIconType() == ZelvakIcon::Type::Zelvak ? owned->getUserZelvakId() : -1;
-}
-
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 engine::Node* addText(engine::Node* parent, const std::string& s, float size, engine::Vec2 at, int tag = -1) {
     engine::Label* label = Widgets::createLabel(s, size);
@@ -67,14 +50,6 @@ engine::Node* addFigure(engine::Node* parent, engine::Vec2 at, int tag) {
     label->setPosition(at);
     parent->addChild(label, 1, tag);
     return label;
-}
-
-void setText(engine::Node* parent, int tag, const std::string& text) {
-    engine::Node* node = parent ? parent->getChildByTag(tag) : nullptr;
-    if (auto* label = dynamic_cast<engine::Label*>(node))
-        label->setString(text);
-    else if (auto* figure = dynamic_cast<engine::LabelBMFont*>(node))
-        figure->setString(text);
 }
 
 engine::ControlButton* addButton(engine::Node* parent, const char* frame, const char* text, engine::Size size,
@@ -113,7 +88,7 @@ void ZelvakReinforceBaseSelectContents::onZelvakIconTapped(ZelvakIcon* icon) {
 }
 
 void ZelvakReinforceBaseSelectContents::onZelvakIconLongTapped(ZelvakIcon* icon) {
-    if (const int id = ownedIdOf(icon); id >= 0) pushStatusScene(id, Status::UserZelvak, 1);
+    pushOwnedStatus(icon);
 }
 
 // --- material choice ---
@@ -180,27 +155,14 @@ void ZelvakReinforceMaterialSelectContents::initContents(int baseId, const std::
     });
     addButton(bottom, "btn_008_normal.png", "ＯＫ", {154, 56}, {w * 0.75f, 36}, 8, [this] { onTapOK(); });
     setPanel(layout, 2);
-    showBadges();
+    badgeChoice(mChosen);
     showTotals();
-}
-
-void ZelvakReinforceMaterialSelectContents::removeAllBadges() {
-    if (!getIconListView()) return;
-    for (const auto& icon : getIconListView()->getAllIcons())
-        if (auto* owned = dynamic_cast<UserZelvakIcon*>(icon.get())) owned->removeBadge();
-}
-
-void ZelvakReinforceMaterialSelectContents::showBadges() {
-    if (!getIconListView()) return;
-    for (std::size_t i = 0; i < mChosen.size(); ++i)
-        if (auto* owned = dynamic_cast<UserZelvakIcon*>(getIconListView()->getIcon(mChosen[i])))
-            owned->addBadge(static_cast<int>(i) + 1);
 }
 
 void ZelvakReinforceMaterialSelectContents::showTotals() {
     engine::Node* bottom = getPanel() ? getPanel()->getChildByTag(BottomTag) : nullptr;
-    setText(bottom, MoneyTag, format("%5d", getTotalMoney()));
-    setText(bottom, ExpTag, format("%5d", getTotalExp()));
+    setLabelText(bottom, MoneyTag, formatText("%5d", getTotalMoney()));
+    setLabelText(bottom, ExpTag, formatText("%5d", getTotalExp()));
 }
 
 void ZelvakReinforceMaterialSelectContents::onZelvakIconTapped(ZelvakIcon* icon) {
@@ -208,21 +170,21 @@ void ZelvakReinforceMaterialSelectContents::onZelvakIconTapped(ZelvakIcon* icon)
     // The base is not its own material, and party members are kept.
     if (id < 0 || id == mBaseId || user().isInEachParty(id)) return;
     playSelect();
-    removeAllBadges();
+    clearBadges();
     if (const auto it = std::find(mChosen.begin(), mChosen.end(), id); it != mChosen.end())
         mChosen.erase(it);
     else if (static_cast<int>(mChosen.size()) < kMaxMaterials)
         mChosen.push_back(id);
-    showBadges();
+    badgeChoice(mChosen);
     showTotals();
 }
 
 void ZelvakReinforceMaterialSelectContents::onZelvakIconLongTapped(ZelvakIcon* icon) {
-    if (const int id = ownedIdOf(icon); id >= 0) pushStatusScene(id, Status::UserZelvak, 1);
+    pushOwnedStatus(icon);
 }
 
 void ZelvakReinforceMaterialSelectContents::onTapClear() {
-    removeAllBadges();
+    clearBadges();
     mChosen.clear();
     showTotals();
 }
@@ -374,24 +336,26 @@ void ZelvakReinforceContents::refreshAllView() {
     engine::Node* materialBg = UI::getMaterialBg(mLayout.get());
     if (!base) return;
     const int after = levelAfter(mBaseId, mGain);
-    setText(panel, UI::LevelTag, std::to_string(base->getLevel()));
-    setText(panel, UI::LevelAfterTag,
-            after == base->getMaxLv() ? std::string("最大") : std::to_string(after));
-    setText(panel, UI::HpTag, std::to_string(base->getCurHp()));
-    setText(panel, UI::AttackTag, std::to_string(base->getCurAttack()));
-    setText(panel, UI::RecoverTag, std::to_string(base->getCurRecovery()));
-    setText(panel, UI::HpPlusTag,
-            format("+%d", base->getCurStatus(base->getHpMin(), base->getHpMax(), after) - base->getCurHp()));
-    setText(panel, UI::AttackPlusTag,
-            format("+%d", base->getCurStatus(base->getAttackMin(), base->getAttackMax(), after) -
-                              base->getCurAttack()));
-    setText(panel, UI::RecoverPlusTag,
-            format("+%d", base->getCurStatus(base->getRecoveryMin(), base->getRecoveryMax(), after) -
-                              base->getCurRecovery()));
+    setLabelText(panel, UI::LevelTag, std::to_string(base->getLevel()));
+    setLabelText(panel, UI::LevelAfterTag,
+                 after == base->getMaxLv() ? std::string("最大") : std::to_string(after));
+    setLabelText(panel, UI::HpTag, std::to_string(base->getCurHp()));
+    setLabelText(panel, UI::AttackTag, std::to_string(base->getCurAttack()));
+    setLabelText(panel, UI::RecoverTag, std::to_string(base->getCurRecovery()));
+    setLabelText(
+        panel, UI::HpPlusTag,
+        formatText("+%d", base->getCurStatus(base->getHpMin(), base->getHpMax(), after) - base->getCurHp()));
+    setLabelText(panel, UI::AttackPlusTag,
+                 formatText("+%d", base->getCurStatus(base->getAttackMin(), base->getAttackMax(), after) -
+                                       base->getCurAttack()));
+    setLabelText(panel, UI::RecoverPlusTag,
+                 formatText("+%d", base->getCurStatus(base->getRecoveryMin(), base->getRecoveryMax(), after) -
+                                       base->getCurRecovery()));
 
     mSkillLevelBefore = base->getSkillLv();
     const bool skillMax = base->getBaseSkillTurn() - base->getSkillTurnMin() < base->getSkillLv();
-    setText(panel, UI::SkillLevelTag, skillMax ? std::string("最大") : std::to_string(base->getSkillLv()));
+    setLabelText(panel, UI::SkillLevelTag,
+                 skillMax ? std::string("最大") : std::to_string(base->getSkillLv()));
     panel->getChildByTag(UI::SkillLevelTag)->setVisible(base->getSkillId() != -1);
     bool sameSkill = false;
     for (const int id : mMaterials)
@@ -401,10 +365,10 @@ void ZelvakReinforceContents::refreshAllView() {
 
     mExpBefore = base->getExp();
     auto* levels = Data::Local::LevelDataManager::getInstance();
-    setText(panel, UI::ExpTag, std::to_string(base->getExp()));
-    setText(panel->getChildByTag(UI::NextLevelGroupTag), UI::ExpToNextTag,
-            std::to_string(std::max(
-                levels->getRequiredEXPToNextLevel(base, base->getLevel(), base->getExp(), false), 0)));
+    setLabelText(panel, UI::ExpTag, std::to_string(base->getExp()));
+    setLabelText(panel->getChildByTag(UI::NextLevelGroupTag), UI::ExpToNextTag,
+                 std::to_string(std::max(
+                     levels->getRequiredEXPToNextLevel(base, base->getLevel(), base->getExp(), false), 0)));
     const auto* row = levels->getZelvakLevelInfo(base, base->getLevel());
     const auto* nextRow = levels->getZelvakLevelInfo(base, base->getLevel() + 1);
     engine::Node* gaugeBase = UI::getGaugeBase(mLayout.get());
@@ -441,8 +405,8 @@ void ZelvakReinforceContents::refreshAllView() {
         }
         slots->addChild(icon, 0, 100 + i);
     }
-    setText(materialBg, UI::MoneyTag, format("%d円", mMoney));
-    setText(materialBg, UI::GainTag, format("%d", std::max(mGain, 0)));
+    setLabelText(materialBg, UI::MoneyTag, formatText("%d円", mMoney));
+    setLabelText(materialBg, UI::GainTag, formatText("%d", std::max(mGain, 0)));
 }
 
 void ZelvakReinforceContents::onIconTapped(ZelvakIcon* icon) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/scene/Label.h"
@@ -35,22 +36,13 @@ protected:
         auto* label = dynamic_cast<engine::Label*>(cover->getChildren()[0]->getChildren()[0]);
         return label ? std::stoi(label->getString()) : 0;
     }
-    // An answer of status 200 whose data holds `great_success` packed by `pack` (nothing when null).
-    static std::string reinforceAnswer(const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& pack) {
-        msgpack::sbuffer buffer;
-        msgpack::packer<msgpack::sbuffer> pk(buffer);
-        pk.pack_map(2);
-        pk.pack(std::string("header"));
-        pk.pack_map(1);
-        pk.pack(std::string("status"));
-        pk.pack(200);
-        pk.pack(std::string("data"));
-        pk.pack_map(pack ? 1 : 0);
-        if (pack) {
-            pk.pack(std::string("great_success"));
-            pack(pk);
-        }
-        return std::string(buffer.data(), buffer.size());
+    // An answer of status 200 whose data maps `great_success` to `value`.
+    template <class V>
+    std::string answerWithGreatSuccess(V value) {
+        return answerBody(msgpack::object(std::map<std::string, V>{{"great_success", value}}, mZone));
+    }
+    std::string answerWithoutGreatSuccess() {
+        return answerBody(msgpack::object(std::map<std::string, int>{}, mZone));
     }
 };
 

@@ -165,14 +165,10 @@ TEST_P(ZelvakReinforceAnswerTest, TheRequestAndTheGreatSuccessFlag) {
         return engine::Scene::create();
     };
     const int kind = GetParam().second;
-    answerOnce("zelvak/reinforce", 200, reinforceAnswer([kind](msgpack::packer<msgpack::sbuffer>& pk) {
-                   if (kind == 0)
-                       pk.pack(true);
-                   else if (kind == 1)
-                       pk.pack(1);
-                   else
-                       pk.pack(false);
-               }));
+    answerOnce("zelvak/reinforce", 200,
+               kind == 0   ? answerWithGreatSuccess(true)
+               : kind == 1 ? answerWithGreatSuccess(1)
+                           : answerWithoutGreatSuccess());
     auto* page = open<ZelvakReinforceContents>(2, std::vector<int>{6, 5}, 200, 100);
     page->onTapReinforce();
     EXPECT_TRUE(mManager->blocked);
@@ -189,7 +185,7 @@ TEST_P(ZelvakReinforceAnswerTest, TheRequestAndTheGreatSuccessFlag) {
 
 INSTANTIATE_TEST_SUITE_P(Flags, ZelvakReinforceAnswerTest,
                          ::testing::Values(std::pair{"true", 0}, std::pair{"the number 1", 1},
-                                           std::pair{"false", 2}));
+                                           std::pair{"missing", 2}));
 
 TEST_F(ZelvakReinforceTest, WithoutTheResultSceneThePageShowsTheNewFigures) {
     playerWith("");
