@@ -115,6 +115,18 @@ TEST_F(ZelvakEvolutionTest, SlotsShowWhatThePlayerHas) {
     EXPECT_EQ(UI::textOf(twice->getLayoutNode(), UI::LeftTag, UI::LeftLevelTag), "最大");
 }
 
+TEST_F(ZelvakEvolutionTest, ASpeciesWithoutARuleShowsNoEvolvedFormAndSaysWhy) {
+    playerWith("");
+    auto* page = open<Page>(5);
+    EXPECT_EQ(UI::textOf(page->getLayoutNode(), UI::BottomBgTag, UI::MoneyTag), "");
+    for (ZelvakIcon* icon : page->getMaterialIcons())
+        EXPECT_EQ(icon->getIconType(), ZelvakIcon::Type::Blank2);
+    EXPECT_EQ(UI::textOf(page->getLayoutNode(), UI::RightTag, UI::RightCostTag), "");
+    page->onTapEvolution();
+    mApp.advance(0.3);
+    EXPECT_EQ(dialogMessage(), "不明のエラーです。");
+}
+
 TEST_F(ZelvakEvolutionTest, ARefusalShowsItsMessageAndSendsNothing) {
     playerWith("UPDATE users SET money = 100 WHERE id = 2");
     auto* page = open<Page>(10);

@@ -142,6 +142,11 @@ TEST_F(ZelvakReinforceTest, ChecksBeforeSending) {
     EXPECT_EQ(dialogMessage(), ZelvakReinforceContents::kNoMoneyMessage);
     pressOK();
     EXPECT_EQ(callsTo("zelvak/reinforce"), 0u);
+    // Exactly enough money passes.
+    mManager->show(ZelvakReinforceContents::create(2, std::vector<int>{5}, 4400, 120));
+    mManager->currentAs<ZelvakReinforceContents>()->onTapReinforce();
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_TRUE(mApp.runUntil([&] { return callsTo("zelvak/reinforce") == 1; }));
 }
 
 struct Handed {
