@@ -35,6 +35,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"home", makeHomeDemo},
     {"friends", makeFriendsDemo},
     {"mail", makeMailDemo},
+    {"zelvak-pages", makeZelvakPagesDemo},
 };
 // clang-format on
 }  // namespace

@@ -46,6 +46,7 @@ engine::Scene* makeReinforceResultDemo();
 engine::Scene* makeHomeDemo();
 engine::Scene* makeFriendsDemo();
 engine::Scene* makeMailDemo();
+engine::Scene* makeZelvakPagesDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();

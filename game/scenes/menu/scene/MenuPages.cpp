@@ -1,7 +1,9 @@
 #include "game/scenes/menu/scene/MenuPages.h"
 
 #include "engine/base/ProcessState.h"
+#include "game/scenes/evolution/EvolutionScene.h"
 #include "game/scenes/menu/PlaceholderContents.h"
+#include "game/scenes/menu/friend/FriendMailContents.h"
 #include "game/scenes/menu/friend/FriendTopContents.h"
 #include "game/scenes/menu/gacha/GachaFriendContents.h"
 #include "game/scenes/menu/gacha/GachaTopContents.h"
@@ -14,9 +16,15 @@
 #include "game/scenes/menu/quest/QuestTopContents.h"
 #include "game/scenes/menu/shop/ShopTopContents.h"
 #include "game/scenes/menu/zelvak/ZelvakBoxContents.h"
+#include "game/scenes/menu/zelvak/ZelvakEditContents.h"
+#include "game/scenes/menu/zelvak/ZelvakEvolutionSelectContents.h"
 #include "game/scenes/menu/zelvak/ZelvakLibraryContents.h"
+#include "game/scenes/menu/zelvak/ZelvakReinforceBaseSelectContents.h"
+#include "game/scenes/menu/zelvak/ZelvakReinforceContents.h"
+#include "game/scenes/menu/zelvak/ZelvakResultScenes.h"
 #include "game/scenes/menu/zelvak/ZelvakSellContents.h"
 #include "game/scenes/menu/zelvak/ZelvakTopContents.h"
+#include "game/scenes/reinforce/ReinforceScene.h"
 
 // One line per page class:
 //   contentsMakerOf<T, Args...>() = [](Args... a) { return T::create(a...); };
@@ -41,8 +49,13 @@ void registerMenuPages() {
     contentsMakerOf<HomeOtherTopContents>() = [] { return HomeOtherTopContents::create(); };
     contentsMakerOf<HomeOtherDataMigrateTopContents>() = [] { return HomeOtherDataMigrateTopContents::create(); };
     contentsMakerOf<FriendTopContents>() = [] { return FriendTopContents::create(); };
+    contentsMakerOf<FriendMailContents, int>() = [](int view) { return FriendMailContents::create(view); };
     contentsMakerOf<QuestTopContents>() = [] { return QuestTopContents::create(); };
     contentsMakerOf<ZelvakTopContents>() = [] { return ZelvakTopContents::create(); };
+    contentsMakerOf<ZelvakEditContents>() = [] { return ZelvakEditContents::create(); };
+    contentsMakerOf<ZelvakReinforceBaseSelectContents>() = [] { return ZelvakReinforceBaseSelectContents::create(); };
+    contentsMakerOf<ZelvakReinforceContents, int>() = [](int base) { return ZelvakReinforceContents::create(base); };
+    contentsMakerOf<ZelvakEvolutionSelectContents>() = [] { return ZelvakEvolutionSelectContents::create(); };
     contentsMakerOf<ZelvakBoxContents>() = [] { return ZelvakBoxContents::create(); };
     contentsMakerOf<ZelvakSellContents>() = [] { return ZelvakSellContents::create(); };
     contentsMakerOf<ZelvakLibraryContents>() = [] { return ZelvakLibraryContents::create(); };
@@ -50,6 +63,8 @@ void registerMenuPages() {
     contentsMakerOf<GachaTopContents>() = [] { return GachaTopContents::create(); };
     contentsMakerOf<GachaFriendContents>() = [] { return GachaFriendContents::create(); };
     contentsMakerOf<GachaZelvakStoneContents>() = [] { return GachaZelvakStoneContents::create(); };
+    ZelvakResultScenes::reinforce() = &Reinforce::ReinforceScene::createScene;
+    ZelvakResultScenes::evolution() = &Evolution::EvolutionScene::createScene;
     // clang-format on
 }
 

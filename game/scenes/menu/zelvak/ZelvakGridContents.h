@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Ref.h"
 #include "game/scenes/menu/ContentsArea.h"
 #include "game/scenes/menu/zelvak/ZelvakIconListView.h"
@@ -30,6 +32,11 @@ protected:
     // Replaces the grid (and its bar) by a new one of `type`.
     ZelvakIconListView* setGrid(ZelvakIconListView::ListType type, float bottomMargin);
     void setPanel(engine::Node* panel, int z);
+    // Number badges 1..n on the icons of the chosen creatures, in choice order; and none.
+    void badgeChoice(const std::vector<int>& chosen);
+    void clearBadges();
+    // The status scene of the owned creature an icon shows; nothing for other icons.
+    void pushOwnedStatus(ZelvakIcon* icon);
 
 private:
     engine::RefPtr<ZelvakIconListView> mGrid;

@@ -60,6 +60,25 @@ void ZelvakGridContents::setPanel(engine::Node* panel, int z) {
     if (panel) addChild(panel, z);
 }
 
+void ZelvakGridContents::clearBadges() {
+    if (!mGrid) return;
+    for (const auto& icon : mGrid->getAllIcons())
+        if (auto* owned = dynamic_cast<UserZelvakIcon*>(icon.get())) owned->removeBadge();
+}
+
+void ZelvakGridContents::badgeChoice(const std::vector<int>& chosen) {
+    if (!mGrid) return;
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        if (auto* owned = dynamic_cast<UserZelvakIcon*>(mGrid->getIcon(chosen[i])))
+            owned->addBadge(static_cast<int>(i) + 1);
+}
+
+void ZelvakGridContents::pushOwnedStatus(ZelvakIcon* icon) {
+    auto* owned = dynamic_cast<UserZelvakIcon*>(icon);
+    if (owned && owned->getIconType() == ZelvakIcon::Type::Zelvak)
+        pushStatusScene(owned->getUserZelvakId(), Status::UserZelvak, 1);
+}
+
 void ZelvakGridContents::scrollViewDidScroll(engine::ScrollView*) {
     if (mScrollBar) mScrollBar->reflectPosition();
 }

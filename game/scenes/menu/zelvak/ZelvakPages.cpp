@@ -6,6 +6,9 @@
 #include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
 #include "game/scenes/menu/zelvak/DiscoverZelvakIcon.h"
+#include "game/scenes/menu/zelvak/ZelvakEditContents.h"
+#include "game/scenes/menu/zelvak/ZelvakEvolutionSelectContents.h"
+#include "game/scenes/menu/zelvak/ZelvakReinforceBaseSelectContents.h"
 #include "game/scenes/menu/zelvak/ZelvakTopContents.h"
 #include "keltra/ui/ScrollBar.h"
 
@@ -24,9 +27,9 @@ void ZelvakTopContents::initContents() {
 ContentsArea* ZelvakTopContents::createEntryPage(long index) {
     switch (index) {
         case 1:
-            return createContents<ZelvakReinforceBaseSelectContents>();
+            return ZelvakReinforceBaseSelectContents::create();
         case 2:
-            return createContents<ZelvakEvolutionSelectContents>();
+            return ZelvakEvolutionSelectContents::create();
         case 3:
             return createContents<ZelvakBoxContents>();
         case 4:
@@ -34,7 +37,7 @@ ContentsArea* ZelvakTopContents::createEntryPage(long index) {
         case 5:
             return createContents<ZelvakLibraryContents>();
         default:
-            return createContents<ZelvakEditContents>();
+            return ZelvakEditContents::create();
     }
 }
 

@@ -190,16 +190,11 @@ void ZelvakSellContents::destructContents() {
 }
 
 void ZelvakSellContents::removeAllBadges() {
-    if (!getIconListView()) return;
-    for (const auto& icon : getIconListView()->getAllIcons())
-        if (auto* owned = dynamic_cast<UserZelvakIcon*>(icon.get())) owned->removeBadge();
+    clearBadges();
 }
 
 void ZelvakSellContents::showBadges() {
-    if (!getIconListView()) return;
-    for (std::size_t i = 0; i < mChoice.size(); ++i)
-        if (auto* owned = dynamic_cast<UserZelvakIcon*>(getIconListView()->getIcon(mChoice[i])))
-            owned->addBadge(static_cast<int>(i) + 1);
+    badgeChoice(mChoice);
 }
 
 void ZelvakSellContents::showTotalMoney() {

@@ -20,13 +20,13 @@
 #include "game/data/server/DataWriter.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/menu/ContentsAreaCreateHelper.h"
+#include "game/scenes/menu/PartyDefineContents.h"
 #include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/menu/scene/MenuFriendPointDialogLayer.h"
 #include "game/scenes/menu/scene/MenuNotificationDialogLayer.h"
 #include "game/scenes/menu/scene/MenuPages.h"
 #include "game/scenes/menu/scene/MenuScene.h"
 #include "game/scenes/menu/scene/MenuSceneUI.h"
-#include "game/scenes/menu/scene/PartyDefineContents.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "game/scenes/opening/HandOver.h"
 #include "keltra/services/SoundManager.h"
@@ -95,7 +95,7 @@ class PartyPage : public ContentsAreaCreateHelper<PartyPage>, public PartyDefine
 public:
     void onFinishEnterAnimation() override {}
     void destructContents() override {}
-    bool canPartyDefineAPI() override { return edited; }
+    bool canPartyDefineAPI() const override { return edited; }
     void startPartyDefineAPI(std::function<void()> continuation) override {
         continuations.push_back(std::move(continuation));
     }

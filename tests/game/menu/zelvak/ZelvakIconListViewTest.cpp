@@ -179,14 +179,15 @@ TEST_F(ZelvakGridTest, SpeciesIconsFollowTheDiscoveryRecords) {
 }
 
 TEST_F(ZelvakGridTest, TheTopPagesEntriesOpenTheirPages) {
-    const int expected[] = {24, 25, 28, 32, 31, 30};
+    const int expected[] = {1000, 25, 28, 32, 31, 30};
     open<ZelvakTopContents>();
     for (long row = 0; row < 6; ++row) {
         mManager->show(ZelvakTopContents::create());
         touchRow(mManager->currentAs<ZelvakTopContents>(), row);
         EXPECT_EQ(mManager->changes.back().contentsId, expected[row]) << row;
     }
-    EXPECT_EQ(ZelvakTopContents::createEntryPage(9)->getContentsId(), 24) << "any other entry: party editing";
+    EXPECT_EQ(ZelvakTopContents::createEntryPage(9)->getContentsId(), 1000)
+        << "any other entry: party editing";
     EXPECT_EQ(mManager->current()->getBackContents(), nullptr);
 }
 
