@@ -174,6 +174,9 @@ TEST_F(KilledBattleTest, FilesDecodeWholeAndDataSyncResumesOrClearsThem) {
     // The kills fall all over a quest, however fast this machine and build play it.
     const long longest = std::max(questLength(true), questLength(false));
     ASSERT_GT(longest, 0) << "a quest does not play through";
+    // The range the kills are drawn from follows how long the children really take on a busy machine:
+    // it grows while they are all killed before the end and shrinks when they finish first.
+    long range = longest;
     ASSERT_TRUE(Fenwaro::Data::Local::removeAllInterruptionData());
     std::map<QuestResumeAction, int> outcomes;
     std::map<int, int> flags;
@@ -189,12 +192,14 @@ TEST_F(KilledBattleTest, FilesDecodeWholeAndDataSyncResumesOrClearsThem) {
         const pid_t child = startChild(kill % 2 == 0);
         ASSERT_GT(child, 0);
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<long>(0, longest)(random)));
+            std::chrono::microseconds(std::uniform_int_distribution<long>(0, range)(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         // Killed, or through before the kill came.
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        range = WIFSIGNALED(status) ? std::min(range + range / 10, 20 * longest)
+                                    : std::max(range - range / 10, longest / 4);
 
         // The next start: a fresh process over the same directory, with the master data and the
         // player's creatures loaded before data sync looks at the files.
