@@ -27,6 +27,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"status", makeStatusDemo},
     {"gacha", makeGachaDemo},
     {"battle-widgets", makeBattleWidgetsDemo},
+    {"quest-pages", makeQuestPagesDemo},
 };
 // clang-format on
 }  // namespace

@@ -38,6 +38,7 @@ engine::Scene* makeEnemiesDemo();
 engine::Scene* makeStatusDemo();
 engine::Scene* makeGachaDemo();
 engine::Scene* makeBattleWidgetsDemo();
+engine::Scene* makeQuestPagesDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();
