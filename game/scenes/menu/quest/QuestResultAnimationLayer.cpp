@@ -200,6 +200,15 @@ void QuestResultAnimationLayer::onExit() {
     Layer::onExit();
 }
 
+int QuestResultAnimationLayer::gaugeStepCount(float value, float target) {
+    return static_cast<int>(target - value) + 1;
+}
+
+float QuestResultAnimationLayer::nextGaugeValue(float value, float target) {
+    // The last step lands on the target rather than one past it.
+    return std::min(value + 1, std::max(target, value));
+}
+
 std::vector<int> QuestResultAnimationLayer::levelsBetween(int before, int after) {
     std::vector<int> levels;
     for (int level = before + 1; level <= after; ++level)
@@ -259,12 +268,11 @@ void QuestResultAnimationLayer::runActionGaugeIncrement() {
     }
     const bool levelUp = !mLevelsToShow.empty() && mLevelsToShow.back() != mLevel;
     const float target = levelUp ? static_cast<float>(kGaugeMaximum) : currentRatio() * kGaugeMaximum;
-    const int n = static_cast<int>(target - mGauge->getValue());
+    const int n = gaugeStepCount(mGauge->getValue(), target);
     std::vector<engine::Action*> steps;
-    for (int i = 0; i <= n; ++i) {
+    for (int i = 0; i < n; ++i) {
         steps.push_back(call([this, target] {
-            // The last step lands on the target rather than one past it.
-            mGauge->setValue(std::min(mGauge->getValue() + 1, std::max(target, mGauge->getValue())));
+            mGauge->setValue(nextGaugeValue(mGauge->getValue(), target));
             setRemaining(mGauge->getValue());
             if (mListener)
                 mListener->onQuestResultAnimationChangeGaugeValue(mGauge->getValue() /

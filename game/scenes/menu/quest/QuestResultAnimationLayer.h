@@ -57,6 +57,10 @@ public:
     void runActionOfudaToZelvak();
     void onTapAll();
 
+    // How many steps a segment from `value` to `target` takes, and where each step leaves the gauge: up
+    // by one, never past the target.
+    static int gaugeStepCount(float value, float target);
+    static float nextGaugeValue(float value, float target);
     // The levels a result from `before` to `after` passes, ascending.
     static std::vector<int> levelsBetween(int before, int after);
     // Where talisman `index` stands inside the creature panel.

@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/ControlSlider.h"
 #include "engine/scene/Label.h"
+#include "engine/storage/Files.h"
 #include "game/api/QuestEndpoints.h"
 #include "game/api/SocialEndpoints.h"
 #include "game/data/level/LevelDataManager.h"
@@ -24,8 +26,11 @@
 #include "game/scenes/menu/friend/FriendRequestDialogLayer.h"
 #include "game/scenes/menu/quest/QuestResultAnimationLayer.h"
 #include "game/scenes/menu/quest/QuestResultContents.h"
+#include "game/scenes/status/StatusScene.h"
+#include "game/scenes/status/StatusStandIns.h"
 #include "keltra/services/FileUtils.h"
 #include "keltra/ui/NodeDialog.h"
+#include "keltra/ui/TransitionSupport.h"
 #include "keltra/ui/YesNoDialog.h"
 #include "tests/game/menu/MenuPageTest.h"
 
@@ -53,6 +58,29 @@ TEST(QuestResultRules, LevelsTalismanPlacesAndNewSpecies) {
         {{}, {30}, {}}};
     for (const Case& c : cases)
         EXPECT_EQ(L::newSpeciesFlags(c.species, c.discovered), c.fresh);
+}
+
+TEST(QuestResultRules, GaugeSegmentsStepByOneAndStopAtTheirTarget) {
+    using L = QuestResultAnimationLayer;
+    struct Case {
+        float from, target;
+        int steps;
+        float second, last;
+    };
+    const Case cases[] = {
+        {40, 55.5f, 16, 42, 55.5f}, {0, 100, 101, 2, 100}, {98.5f, 100, 2, 100, 100}, {70, 70, 1, 70, 70}};
+    for (const Case& c : cases) {
+        const int n = L::gaugeStepCount(c.from, c.target);
+        EXPECT_EQ(n, c.steps) << c.from << " to " << c.target;
+        float value = c.from;
+        std::vector<float> seen;
+        for (int i = 0; i < n; ++i)
+            seen.push_back(value = L::nextGaugeValue(value, c.target));
+        EXPECT_FLOAT_EQ(seen.size() > 1 ? seen[1] : seen[0], c.second) << c.from;
+        EXPECT_FLOAT_EQ(seen.back(), c.last) << c.from;
+        EXPECT_LE(*std::max_element(seen.begin(), seen.end()), std::max(c.target, c.from))
+            << "never past the target";
+    }
 }
 
 class QuestResultTest : public menutest::MenuPageTest {
@@ -102,6 +130,13 @@ protected:
                    q.getColumn(3).getInt()};
         });
         return row;
+    }
+    bool statusShown() const {
+        engine::Scene* scene = mApp.scene();
+        if (!scene) return false;
+        for (engine::Node* child : scene->getChildren())
+            if (dynamic_cast<Fenwaro::Scenes::Status::StatusScene*>(child)) return true;
+        return false;
     }
     static bool stored(const char* path) { return Keltra::FileUtils::getInstance()->isExistFileInWD(path); }
     bool hasReload(const std::string& what) const {
@@ -225,6 +260,39 @@ TEST_F(QuestResultTest, AFriendHelperGetsNoRequestAndAStrangerIsAskedAndAnswered
         pressOK();
         mApp.advance(0.5);
         EXPECT_EQ(page->getFriendRequestDialog(), nullptr);
+    }
+}
+
+TEST_F(QuestResultTest, NewSpeciesOpenTheirDetailsAndTheShowGoesOnAfterwardsOrAtOnceWhenRefused) {
+    // The status screen's layout, so the pushes can happen.
+    engine::Files::getInstance().setResourceRoots({FENWARO_SOURCE_DIR "/res/"});
+    Fenwaro::Scenes::Status::registerStatusStandIns();
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        finishedQuest(3, Progress::Won);
+        mManager = std::make_unique<menutest::FakeMenuManager>();
+        mManager->allowSceneTransition = allowed;
+        auto* page = open<QuestResultContents>();
+        QuestResultAnimationLayer* layer = page->getAnimationLayer();
+        int pushes = 0;
+        ASSERT_TRUE(mApp.runUntil(
+            [&] {
+                if (!statusShown()) return layer->isTapAllEnabled();
+                ++pushes;
+                // Held while the details are up: nothing moves on.
+                mApp.advance(3);
+                EXPECT_FALSE(layer->isTapAllEnabled());
+                EXPECT_TRUE(Keltra::TransitionSupport::popScene());
+                mApp.advance(0.5);
+                // The menu scene opens the guard again as it comes back; the plain host scene does not.
+                Keltra::TransitionSupport::getInstance() = true;
+                return false;
+            },
+            60));
+        if (allowed)
+            EXPECT_GT(pushes, 0);
+        else
+            EXPECT_EQ(pushes, 0);
     }
 }
 
