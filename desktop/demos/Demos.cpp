@@ -36,6 +36,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"friends", makeFriendsDemo},
     {"mail", makeMailDemo},
     {"zelvak-pages", makeZelvakPagesDemo},
+    {"quest-pages", makeQuestPagesDemo},
 };
 // clang-format on
 }  // namespace

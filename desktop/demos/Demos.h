@@ -47,6 +47,7 @@ engine::Scene* makeHomeDemo();
 engine::Scene* makeFriendsDemo();
 engine::Scene* makeMailDemo();
 engine::Scene* makeZelvakPagesDemo();
+engine::Scene* makeQuestPagesDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();

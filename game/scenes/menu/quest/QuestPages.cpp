@@ -12,8 +12,8 @@
 #include "game/data/server/UserDataManager.h"
 #include "game/scenes/common/DialogHelper.h"
 #include "game/scenes/menu/ContentsAreaManagerInterface.h"
-#include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/menu/quest/QuestDungeonContents.h"
+#include "game/scenes/menu/quest/QuestFriendContents.h"
 #include "game/scenes/menu/quest/QuestStageContents.h"
 #include "game/scenes/menu/quest/QuestTopContents.h"
 #include "game/scenes/menu/quest/TableViewDungeonCell.h"
@@ -221,8 +221,7 @@ void QuestStageContents::tableCellTouched(engine::TableView*, engine::TableViewC
 
 void QuestStageContents::onAPIRequestSucceeded(int, engine::HttpResponse* response) {
     // The page change that follows lifts the tap block.
-    changeForward(this,
-                  createContents<QuestFriendContents>(mDungeonId, mStageId, getPartnerUserIDs(response)));
+    changeForward(this, QuestFriendContents::create(mDungeonId, mStageId, getPartnerUserIDs(response)));
 }
 
 void QuestStageContents::onAPIRequestFailed(int, engine::HttpResponse* response) {

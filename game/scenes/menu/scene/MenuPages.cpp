@@ -13,6 +13,8 @@
 #include "game/scenes/menu/home/HomeTopContents.h"
 #include "game/scenes/menu/other/HomeOtherDataMigrateTopContents.h"
 #include "game/scenes/menu/other/HomeOtherTopContents.h"
+#include "game/scenes/menu/quest/QuestFriendContents.h"
+#include "game/scenes/menu/quest/QuestResultContents.h"
 #include "game/scenes/menu/quest/QuestTopContents.h"
 #include "game/scenes/menu/shop/ShopTopContents.h"
 #include "game/scenes/menu/zelvak/ZelvakBoxContents.h"
@@ -51,6 +53,8 @@ void registerMenuPages() {
     contentsMakerOf<FriendTopContents>() = [] { return FriendTopContents::create(); };
     contentsMakerOf<FriendMailContents, int>() = [](int view) { return FriendMailContents::create(view); };
     contentsMakerOf<QuestTopContents>() = [] { return QuestTopContents::create(); };
+    contentsMakerOf<QuestResultContents>() = [] { return QuestResultContents::create(); };
+    contentsMakerOf<QuestFriendContents, int, int, std::vector<int>>() = [](int dungeon, int stage, std::vector<int> ids) { return QuestFriendContents::create(dungeon, stage, std::move(ids)); };
     contentsMakerOf<ZelvakTopContents>() = [] { return ZelvakTopContents::create(); };
     contentsMakerOf<ZelvakEditContents>() = [] { return ZelvakEditContents::create(); };
     contentsMakerOf<ZelvakReinforceBaseSelectContents>() = [] { return ZelvakReinforceBaseSelectContents::create(); };

@@ -14,6 +14,7 @@
 #include "game/data/server/Stamina.h"
 #include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/menu/quest/QuestDungeonContents.h"
+#include "game/scenes/menu/quest/QuestFriendContents.h"
 #include "game/scenes/menu/quest/QuestMarks.h"
 #include "game/scenes/menu/quest/QuestStageContents.h"
 #include "game/scenes/menu/quest/QuestTopContents.h"
@@ -143,14 +144,6 @@ TEST_F(QuestPagesTest, AFullBoxRefusesEveryDungeon) {
 }
 
 TEST_F(QuestPagesTest, StaminaShortRefusesAndEnoughAsksForHelpersThenOpensTheChoice) {
-    std::vector<int> candidates;
-    int chosenStage = -1;
-    contentsMakerOf<QuestFriendContents, int, int, std::vector<int>>() = [&](int, int stage,
-                                                                             std::vector<int> ids) {
-        chosenStage = stage;
-        candidates = ids;
-        return PlaceholderContents::create(ContentsInfoOf<QuestFriendContents>::value);
-    };
     // Full in 5 minutes and 1 second from 16: 14 now, short of stage 202's cost.
     playerWith(2, "stamina_full_at = " + std::to_string(kSunday + 301));
     auto* page = open<QuestStageContents>(2);
@@ -171,8 +164,10 @@ TEST_F(QuestPagesTest, StaminaShortRefusesAndEnoughAsksForHelpersThenOpensTheCho
     EXPECT_TRUE(mManager->blocked);
     ASSERT_TRUE(mApp.runUntil([&] { return !mManager->changes.empty(); }));
     EXPECT_EQ(mManager->changes.back().contentsId, 20);
-    EXPECT_EQ(chosenStage, 202);
-    EXPECT_FALSE(candidates.empty());
+    auto* helpers = mManager->currentAs<QuestFriendContents>();
+    ASSERT_NE(helpers, nullptr);
+    EXPECT_EQ(helpers->getStageId(), 202);
+    EXPECT_FALSE(helpers->getCandidateIds().empty());
     const auto sent = receivedData("friends/available");
     EXPECT_EQ(sent.at("dungeon_id"), "2");
     EXPECT_EQ(sent.at("stage_id"), "202");
