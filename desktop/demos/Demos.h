@@ -38,6 +38,8 @@ engine::Scene* makeEnemiesDemo();
 engine::Scene* makeStatusDemo();
 engine::Scene* makeGachaDemo();
 engine::Scene* makeBattleWidgetsDemo();
+// Only in builds with FENWARO_DEBUG_PAGES.
+engine::Scene* makeDebugPagesDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();

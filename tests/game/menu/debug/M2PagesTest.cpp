@@ -80,8 +80,12 @@ TEST_F(M2PagesTest, TheListsShowEveryEntryAndTheDumpRowsOnlyAnswerWithTheTap) {
     M2DataTestContents* data = open<M2DataTestContents>();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->numberOfCellsInTableView(data->getTableView()), 19);
+    mApp.audio().clearCalls();
     for (long row : {0L, 18L})
         touchRow(data, row);
+    const auto effects = mApp.audio().callsNamed("playEffect");
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_NE(effects[1].find("sound/se/se38_tap"), std::string::npos);
     EXPECT_TRUE(mManager->changes.empty());
     EXPECT_EQ(dialog(), nullptr);
 
