@@ -11,10 +11,13 @@
 #include "game/data/master/ZelvakDataManager.h"
 #include "game/data/server/UserDataManager.h"
 #include "game/data/sound_names/SoundNames.h"
+#include "game/scenes/menu/scene/MenuScene.h"
+#include "game/scenes/opening/DataMigrationScene.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/SplashScene.h"
 #include "game/scenes/opening/UserCreateScene.h"
+#include "game/scenes/quest/scene/QuestScene.h"
 #include "keltra/services/SoundManager.h"
 
 namespace {
@@ -47,8 +50,14 @@ bool GameApplication::applicationDidFinishLaunching() {
     Keltra::SoundManager::getInstance()->preloadSE(Fenwaro::ResourcesPath::SE::getTitleMenuSE());
 
     Fenwaro::Scenes::Opening::UserCreateScene::registerHandOver();
+    Fenwaro::Scenes::Quest::QuestScene::registerHandOver();
+    Fenwaro::Scenes::Menu::MenuScene::registerHandOver();
+    Fenwaro::Scenes::Opening::DataMigrationScene::registerHandOver();
     using Fenwaro::Scenes::Opening::HandOver;
     HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::DataSync,
+                         [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });
+    // Until the tutorial's own data sync exists, a new player goes through the normal one to the menu.
+    HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::TutorialDataSync,
                          [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });
 
     if (engine::Scene* scene = Fenwaro::Scenes::Opening::SplashScene::createWithSplash())

@@ -27,6 +27,9 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"status", makeStatusDemo},
     {"gacha", makeGachaDemo},
     {"battle-widgets", makeBattleWidgetsDemo},
+    {"battle", makeBattleDemo},
+    {"menu", makeMenuDemo},
+    {"migration", makeMigrationDemo},
 #ifdef FENWARO_DEBUG_PAGES
     {"debug-pages", makeDebugPagesDemo},
 #endif

@@ -38,6 +38,9 @@ engine::Scene* makeEnemiesDemo();
 engine::Scene* makeStatusDemo();
 engine::Scene* makeGachaDemo();
 engine::Scene* makeBattleWidgetsDemo();
+engine::Scene* makeBattleDemo();
+engine::Scene* makeMenuDemo();
+engine::Scene* makeMigrationDemo();
 // Only in builds with FENWARO_DEBUG_PAGES.
 engine::Scene* makeDebugPagesDemo();
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/scenes/quest/effects/EffectArt.h"
 #include "game/scenes/quest/effects/Effector.h"
+#include "game/scenes/quest/scene/QuestSceneStandIns.h"
 #include "game/scenes/quest/widgets/PlayerHPGauge.h"
 #include "game/scenes/quest/widgets/QuestFontArt.h"
 
@@ -45,21 +46,12 @@ void addStageArt() {
         if (frame) return ShadeColor{0.85f, 0.75f, 0.45f, 1};
         return ShadeColor{0.3f + 0.5f * face, 0.3f + 0.4f * face, 0.35f + 0.2f * face, 1};
     });
-    addPlayerGaugeArt();
+    Fenwaro::Scenes::Quest::addPlayerHPGaugeArt();
 }
 
 }  // namespace
 
-void addPlayerGaugeArt() {
-    for (const char* bar : {"gauge_puzzle_myHP_01.png", "gauge_puzzle_myHP_02.png"}) {
-        const bool front = bar[19] == '1';
-        engine::addGeneratedFrame(bar, 200, 20, [front](float, float v) {
-            const float g = 0.75f + 0.25f * v;
-            return front ? ShadeColor{0.3f * g, 0.95f * g, 0.45f * g, 1}
-                         : ShadeColor{0.95f * g, 0.3f * g, 0.25f * g, 1};
-        });
-    }
-}
+void addPlayerGaugeArt() { Fenwaro::Scenes::Quest::addPlayerHPGaugeArt(); }
 
 EffectsStage makeEffectsStage() {
     addStageArt();

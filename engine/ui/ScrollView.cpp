@@ -1,6 +1,9 @@
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
+#include <vector>
+
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Clock.h"
@@ -299,8 +302,29 @@ void ScrollView::visit(DrawContext& context, const AffineTransform& parentTransf
         return;
     }
     const AffineTransform world = parentTransform * getNodeToParentTransform();
-    drawclip::visitClipped(context, world.applyToRect(Rect({0, 0}, mViewSize)), getGlobalZOrder(),
+    const Rect window = world.applyToRect(Rect({0, 0}, mViewSize));
+    // A long list costs what shows: the container's children wholly outside the window (with a margin
+    // of their own size, for badges and labels reaching past their box) are not visited this frame.
+    std::vector<Node*> culled;
+    if (mContainer) {
+        const AffineTransform inside = world * mContainer->getNodeToParentTransform();
+        for (Node* child : mContainer->getChildren()) {
+            if (!child->isVisible()) continue;
+            const Rect box = inside.applyToRect(child->getBoundingBox());
+            // A node without a size of its own (a table cell) says nothing of where its drawing goes.
+            if (box.size.width <= 0 || box.size.height <= 0) continue;
+            const float margin = std::max(box.size.width, box.size.height);
+            const Rect reach(box.origin.x - margin, box.origin.y - margin, box.size.width + 2 * margin,
+                             box.size.height + 2 * margin);
+            if (reach.intersectsRect(window)) continue;
+            child->setVisible(false);
+            culled.push_back(child);
+        }
+    }
+    drawclip::visitClipped(context, window, getGlobalZOrder(),
                            [&](DrawContext& inner) { Layer::visit(inner, parentTransform); });
+    for (Node* child : culled)
+        child->setVisible(true);
 }
 
 }  // namespace engine

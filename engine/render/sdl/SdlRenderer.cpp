@@ -82,6 +82,7 @@ struct SdlRenderer::Impl {
     float scale = 1;
     Vec2 origin;
     float outputHeight = 0;
+    float outputWidth = 0;
 
     static void onTextureDestroyed(std::uint64_t id, void* context) {
         auto* self = static_cast<Impl*>(context);
@@ -178,6 +179,16 @@ struct SdlRenderer::Impl {
                 vertices[i].color.a = 0;
         }
         if (texture) {
+            // The software renderer's triangle fill can read a texel past the edge of a large texture
+            // for coordinates at the very edge: keep them half a texel inside.
+            int w = 0, h = 0;
+            if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 && w > 0 && h > 0) {
+                const float du = 0.5f / static_cast<float>(w), dv = 0.5f / static_cast<float>(h);
+                for (int i = 0; i < count; ++i) {
+                    vertices[i].tex_coord.x = std::clamp(vertices[i].tex_coord.x, du, 1 - du);
+                    vertices[i].tex_coord.y = std::clamp(vertices[i].tex_coord.y, dv, 1 - dv);
+                }
+            }
             SDL_SetTextureBlendMode(texture, toSdl(blend));
         } else {
             SDL_SetRenderDrawBlendMode(renderer, toSdl(blend));
@@ -196,8 +207,92 @@ struct SdlRenderer::Impl {
             v[i].color = toSdl(color);
             v[i].tex_coord = uv ? uv[i] : SDL_FPoint{0, 0};
         }
+        if (!fitToOutput(v)) return;
+        if (texture && copyUpright(texture, v, color, blend)) return;
         static const int indices[6] = {0, 1, 2, 2, 1, 3};
         geometry(texture, v, 4, indices, 6, blend);
+    }
+
+    // An upright, unturned textured quad (tl, tr, bl, br) as a plain copy: the software renderer's
+    // triangle fill can read past a large texture, its copy cannot. False for any other quad.
+    bool copyUpright(SDL_Texture* texture, const SDL_Vertex v[4], Color4B color, BlendMode blend) {
+        if (blend == BlendMode::Brighten) return false;
+        const bool upright = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+                             v[0].position.x == v[2].position.x && v[1].position.x == v[3].position.x;
+        const bool plainUV = v[0].tex_coord.y == v[1].tex_coord.y && v[0].tex_coord.x == v[2].tex_coord.x &&
+                             v[2].tex_coord.y == v[3].tex_coord.y && v[1].tex_coord.x == v[3].tex_coord.x;
+        if (!upright || !plainUV) return false;
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+        float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[2].position.y;
+        float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, t0 = v[0].tex_coord.y, t1 = v[2].tex_coord.y;
+        int flip = SDL_FLIP_NONE;
+        // Mirrored on screen or in the texture: copy the upright rectangles and flip.
+        if ((x1 < x0) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+        if ((y1 < y0) != (t1 < t0)) flip |= SDL_FLIP_VERTICAL;
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
+        if (u1 < u0) std::swap(u0, u1);
+        if (t1 < t0) std::swap(t0, t1);
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        const SDL_Rect src{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(t0 * h)),
+                           std::max(1, static_cast<int>(std::lround((u1 - u0) * w))),
+                           std::max(1, static_cast<int>(std::lround((t1 - t0) * h)))};
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_SetTextureBlendMode(texture, toSdl(blend));
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
+    }
+
+    // The software renderer mishandles geometry reaching far past its surface (it shears the texture,
+    // and can read out of bounds): an upright quad (tl, tr, bl, br) is cut to the output with its texture
+    // coordinates; any other quad is dropped when it misses the output or lies far outside it.
+    bool fitToOutput(SDL_Vertex v[4]) const {
+        float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+        for (int i = 0; i < 4; ++i) {
+            const SDL_FPoint p = v[i].position;
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        if (maxX <= 0 || maxY <= 0 || minX >= outputWidth || minY >= outputHeight) return false;
+        const bool upright = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+                             v[0].position.x == v[2].position.x && v[1].position.x == v[3].position.x;
+        // A turned picture's texture runs across the quad; such quads, and skewed ones, are not cut.
+        const bool plainUV = v[0].tex_coord.y == v[1].tex_coord.y && v[0].tex_coord.x == v[2].tex_coord.x;
+        if (!upright || !plainUV) {
+            constexpr float kFar = 8192;
+            return minX > -kFar && minY > -kFar && maxX < outputWidth + kFar && maxY < outputHeight + kFar;
+        }
+        const auto cut = [](SDL_Vertex& a, SDL_Vertex& b, float SDL_FPoint::*axis, float SDL_FPoint::*uvAxis,
+                            float lo, float hi) {
+            // a and b are the two ends of the quad along one axis, with their texture coordinates.
+            const float pa = a.position.*axis, pb = b.position.*axis;
+            const float ta = a.tex_coord.*uvAxis, tb = b.tex_coord.*uvAxis;
+            const float span = pb - pa;
+            if (span == 0) return;
+            const auto at = [&](float p) { return ta + (tb - ta) * (p - pa) / span; };
+            const float first = std::clamp(pa, std::min(lo, hi), std::max(lo, hi));
+            const float last = std::clamp(pb, std::min(lo, hi), std::max(lo, hi));
+            a.tex_coord.*uvAxis = at(first), b.tex_coord.*uvAxis = at(last);
+            a.position.*axis = first, b.position.*axis = last;
+        };
+        // Columns: tl and bl share x, tr and br share x; rows: tl and tr share y, bl and br share y.
+        SDL_Vertex left = v[0], right = v[1];
+        cut(left, right, &SDL_FPoint::x, &SDL_FPoint::x, 0, outputWidth);
+        SDL_Vertex top = v[0], bottom = v[2];
+        cut(top, bottom, &SDL_FPoint::y, &SDL_FPoint::y, 0, outputHeight);
+        const auto apply = [&](SDL_Vertex& corner, const SDL_Vertex& column, const SDL_Vertex& row) {
+            corner.position.x = column.position.x, corner.tex_coord.x = column.tex_coord.x;
+            corner.position.y = row.position.y, corner.tex_coord.y = row.tex_coord.y;
+        };
+        SDL_Vertex tl = v[0], tr = v[1], bl = v[2], br = v[3];
+        apply(tl, left, top), apply(tr, right, top), apply(bl, left, bottom), apply(br, right, bottom);
+        v[0] = tl, v[1] = tr, v[2] = bl, v[3] = br;
+        return true;
     }
 
     void texturedQuad(const AffineTransform& t, const Rect& r, SDL_Texture* texture, Color4B color,
@@ -428,6 +523,7 @@ void SdlRenderer::present(const DrawList& list, const FrameInfo& frame) {
     d.scale = static_cast<float>(outH) / visibleHeight;
     d.origin = frame.visibleOrigin;
     d.outputHeight = static_cast<float>(outH);
+    d.outputWidth = static_cast<float>(outW);
 
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(d.renderer, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b,

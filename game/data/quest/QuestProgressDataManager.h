@@ -52,6 +52,8 @@ public:
     // False when the stage is unknown.
     bool isBossBattle() const;
     bool isClear() const;
+    // The 0-based wave being fought.
+    int getCurBattle() const { return mCurBattle; }
 
     // Clamped to 0..maximum HP; the new current HP.
     int addCurrentPlayerHP(int delta);

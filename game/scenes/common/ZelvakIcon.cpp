@@ -1,5 +1,7 @@
 #include "game/scenes/common/ZelvakIcon.h"
 
+#include "engine/scene/DrawClip.h"
+
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
@@ -319,6 +321,8 @@ void ZelvakIcon::disarm() {
 bool ZelvakIcon::onTouchBegan(engine::Touch* touch) {
     // The box at the icon's place, unscaled, as the layout puts it.
     if (!Keltra::getRectInWorldSpace(this).containsPoint(touch->getLocation())) return false;
+    // An icon scrolled out of its list's window cannot be pressed.
+    if (!engine::TouchClipArea::reachable(this, touch->getLocation())) return false;
     arm();
     if (mTapListener) mTapListener->onIconTouchBegan(this);
     return true;

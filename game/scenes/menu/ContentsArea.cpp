@@ -115,8 +115,9 @@ void ContentsArea::onLoginFailed(int, engine::HttpResponse*) {
 }
 
 void ContentsArea::onLoginSucceeded(int, engine::HttpResponse*) {
-    // The call that met the expired session is not repeated: the player repeats the action.
-    showMessageDialog("Success!", "onLoginSucceeded", nullptr);
+    // The call that met the expired session is not repeated: the player repeats the action. The
+    // handler's own name is no message for a player, so the dialog carries only its title.
+    showMessageDialog("Success!", "", nullptr);
 }
 
 void ContentsArea::showReloginDialog(const char* title, const char* message) {

@@ -15,7 +15,6 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/api/AccountEndpoints.h"
-#include "game/api/URL.h"
 #include "game/api/ZelvakAPIResponse.h"
 #include "game/data/dungeon/DungeonDataManager.h"
 #include "game/data/level/LevelDataManager.h"
@@ -28,6 +27,7 @@
 #include "game/scenes/common/Gauge.h"
 #include "game/scenes/common/Platform.h"
 #include "game/scenes/opening/HandOver.h"
+#include "game/scenes/opening/MaintenanceDialog.h"
 #include "game/scenes/opening/OpeningWidgets.h"
 #include "game/scenes/opening/TitleScene.h"
 #include "keltra/services/PlatformUtils.h"
@@ -56,11 +56,6 @@ constexpr const char* kRetryMessage = "通信エラー。リトライします�
 engine::Vec2 visibleCentre() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return {visible.width / 2, visible.height / 2};
-}
-
-engine::Vec2 windowCentre() {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    return {win.width / 2, win.height / 2};
 }
 
 engine::Sprite* frameSprite(const std::string& name) {
@@ -369,18 +364,7 @@ bool DataSyncScene::handleServerState(engine::HttpResponse* response) {
 }
 
 void DataSyncScene::showMaintenanceDialog() {
-    showYesNoDialog(
-        windowCentre(), "メンテナンス",
-        "只今、メンテナンス中です。メンテナンス情報を確認するか、タイトルに戻ります。", "戻る", "確認する",
-        [this] {
-            playSE(ResourcesPath::SE::Select);
-            backToTitle();
-        },
-        [this] {
-            Keltra::PlatformUtils::openURL(API::URL::MaintenanceURL());
-            scheduleOnce([this](float) { showMaintenanceDialog(); }, kMaintenanceDelay, "maintenance");
-        },
-        true, true);
+    Opening::showMaintenanceDialog(this, kMaintenanceDelay, [this] { backToTitle(); });
 }
 
 void DataSyncScene::backToTitle() {

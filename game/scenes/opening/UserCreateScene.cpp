@@ -14,10 +14,11 @@
 #include "game/scenes/common/DialogHelper.h"
 #include "game/scenes/common/ZelvakIcon.h"
 #include "game/scenes/opening/HandOver.h"
+#include "game/scenes/opening/OpeningLayout.h"
+#include "game/scenes/opening/OpeningStandIns.h"
 #include "game/scenes/opening/OpeningWidgets.h"
 #include "game/scenes/opening/TitleScene.h"
 #include "keltra/services/StringUtils.h"
-#include "keltra/ui/Dialog.h"
 #include "keltra/ui/NodeUtils.h"
 #include "keltra/ui/TransitionSupport.h"
 
@@ -86,6 +87,7 @@ bool UserCreateScene::initSceneWithArgs() {
     for (const char* atlas : {"texture/common.plist", "texture/invalid_anti_alias.plist",
                               "texture/menu_scene.plist", "texture/tutorial.plist"})
         frames.addSpriteFramesWithFile(atlas);
+    registerOpeningStandIns();
     buildScreen();
 
     auto* box =
@@ -118,16 +120,7 @@ void UserCreateScene::buildScreen() {
     addChild(root);
     mRootNode = root;
 
-    for (int half = 0; half < 2; ++half) {
-        auto* bg = engine::Sprite::create("texture/bg/pane_main_008_half.png");
-        bg->setAnchorPoint({half ? 0.0f : 1.0f, 0.5f});
-        bg->setFlippedX(half == 1);
-        bg->setPosition(360, 640);
-        root->addChild(bg);
-    }
-    auto* plate = engine::Sprite::createWithSpriteFrameName("pane_main_008_top.png");
-    plate->setPosition(360, 1150);
-    root->addChild(plate);
+    Layout::addPaneBackground(root);
     mNameHeader = Widgets::createLabel("君の名前を決めよう", 34);
     mZelvakHeader = Widgets::createLabel("最初の仲間をえらんでね", 34);
     for (engine::Label* header : {mNameHeader.get(), mZelvakHeader.get()}) {
@@ -334,9 +327,7 @@ void UserCreateScene::onTapBack() {
 
 void UserCreateScene::onKeyReleased(engine::KeyCode, engine::Event*) {
     // An open dialog owns the back press; acting here too would leave the screen under it.
-    if (engine::Node* scene = getParent())
-        for (engine::Node* child : scene->getChildren())
-            if (dynamic_cast<Keltra::Dialog*>(child)) return;
+    if (Layout::hasOpenDialog(this)) return;
     onTapBack();
 }
 

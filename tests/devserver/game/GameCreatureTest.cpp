@@ -1,4 +1,9 @@
 // Parties, reinforcing, evolving, selling, draws and the stone shop, and the per-endpoint fault switch.
+#include <SQLiteCpp/Database.h>
+
+#include <algorithm>
+#include <map>
+
 #include "tests/devserver/game/GameTestClient.h"
 
 namespace fwtest {
@@ -214,6 +219,48 @@ TEST_F(GameCreatureTest, EveryEndpointAnswersItsFaultSwitchWithoutRunning) {
             EXPECT_NE(client.call(path).message, "テスト") << path;
         }
     }
+}
+
+// 10,000 draws from the seeded server land on the line-up's species in the proportions its rarity
+// weights give, within a chi-square bound no fair run of this size exceeds.
+TEST_F(GameCreatureTest, TenThousandDrawsFollowTheLineUpsRates) {
+    mServer->game().database().transact([](SQLite::Database& db) {
+        db.exec("UPDATE users SET friend_point = 100000000, max_zelvak_box = 100000 WHERE id = 2");
+    });
+    GameTestClient client = player(2);
+    std::map<int, int> drawn;
+    for (int call = 0; call < 1000; ++call) {
+        GameAnswer a = client.call("gacha/free",
+                                   map({{"gacha_id", msgpack::object(1)}, {"count", msgpack::object(10)}}));
+        ASSERT_EQ(a.http, 200) << a.message;
+        const msgpack::object* added = a.at("data/user/add_user_zelvaks");
+        ASSERT_NE(added, nullptr);
+        ASSERT_EQ(added->type, msgpack::type::ARRAY);
+        for (std::uint32_t i = 0; i < added->via.array.size; ++i) {
+            const msgpack::object& entry = added->via.array.ptr[i];
+            for (std::uint32_t k = 0; k < entry.via.map.size; ++k)
+                if (entry.via.map.ptr[k].key.as<std::string>() == "zelvak_id")
+                    ++drawn[entry.via.map.ptr[k].val.as<int>()];
+        }
+    }
+    static constexpr int kWeightByRarity[] = {0, 40, 30, 15, 8, 5, 2};
+    const auto& master = mServer->game().master();
+    const std::vector<int> pool{26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 1, 4, 7, 10, 13};
+    double total = 0;
+    for (int id : pool)
+        total += kWeightByRarity[std::clamp(master.creature(id)->rarity, 1, 6)];
+    double chi = 0;
+    int seen = 0;
+    for (int id : pool) {
+        const double expected =
+            10000 * kWeightByRarity[std::clamp(master.creature(id)->rarity, 1, 6)] / total;
+        const double got = drawn.count(id) ? drawn.at(id) : 0;
+        seen += static_cast<int>(got);
+        chi += (got - expected) * (got - expected) / expected;
+    }
+    EXPECT_EQ(seen, 10000) << "nothing outside the line-up";
+    // 14 degrees of freedom: P(chi-square > 36.1) < 0.001.
+    EXPECT_LT(chi, 36.1);
 }
 
 }  // namespace

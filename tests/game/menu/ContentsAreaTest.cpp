@@ -86,7 +86,7 @@ TEST_F(ContentsAreaTest, AnExpiredSessionLogsInAgainWithTag100) {
 
     pressOK();
     ASSERT_TRUE(mApp.runUntil([&] { return dialog() != nullptr; }));
-    EXPECT_EQ(dialogText(), "Success! | onLoginSucceeded");
+    EXPECT_EQ(dialogText(), "Success! | ") << "no handler name shown to the player";
     EXPECT_EQ(mServer->api().receivedCalls("user/login").size(), 2u);
     pressOK();
     EXPECT_EQ(dialog(), nullptr) << "success's OK does nothing more";

@@ -1,20 +1,33 @@
 // Data sync over loopback against the local server: the gauge, the hand-over and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "devserver/DevServer.h"
 #include "devserver/resources/ResourceSite.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Files.h"
+#include "game/api/QuestEndpoints.h"
+#include "game/api/SocialEndpoints.h"
 #include "game/data/quest/InterruptionDataPath.h"
+#include "game/data/quest/QuestResume.h"
+#include "game/data/server/UserDataManager.h"
 #include "game/scenes/common/DialogHelper.h"
 #include "game/scenes/opening/DataSyncScene.h"
 #include "game/scenes/opening/HandOver.h"
 #include "game/scenes/opening/HandOverPlaceholderScene.h"
+#include "game/scenes/opening/TitleScene.h"
 #include "keltra/services/FileUtils.h"
+#include "tests/game/api/EndpointTestSupport.h"
 #include "tests/game/opening/OpeningTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -84,6 +97,33 @@ struct DataSyncSceneTest : openingtest::Fixture {
     void fullSync() {
         ASSERT_NE(openSync(), nullptr);
         ASSERT_EQ(landedOn(), HandOverTarget::Menu);
+    }
+
+    // The network reads offline while `offline` holds (it sees the sync's progress), online otherwise.
+    void networkOfflineWhen(std::function<bool()> offline) {
+        engine::HostBridge::getInstance().registerHandler(
+            engine::host::kGetNetworkState, [offline](const engine::HostArgs&) -> engine::HostResult {
+                return offline && offline() ? 0 : 2;
+            });
+    }
+    // Waits for a message dialog to be shown and lets its opening finish.
+    Keltra::MessageDialog* waitForMessage() {
+        if (!app.runUntil([&] { return dialog<Keltra::MessageDialog>() != nullptr; })) return nullptr;
+        app.advance(0.3);
+        return dialog<Keltra::MessageDialog>();
+    }
+    // An answer whose `data` is the map `fields` (string values), with a header of status 200.
+    static std::string answer(const std::map<std::string, std::string>& fields) {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> pk(buffer);
+        pk.pack_map(2);
+        pk.pack(std::string("header"));
+        pk.pack_map(1);
+        pk.pack(std::string("status"));
+        pk.pack(200);
+        pk.pack(std::string("data"));
+        pk.pack(fields);
+        return std::string(buffer.data(), buffer.size());
     }
 };
 
@@ -221,6 +261,246 @@ TEST_F(DataSyncSceneTest, ServerFailuresShowTheirDialog) {
             }
         }
     }
+}
+
+TEST_F(DataSyncSceneTest, AnInterruptedBattleResumesOrShowsItsResult) {
+    ASSERT_NO_FATAL_FAILURE(fullSync());
+    const auto& files = *Keltra::FileUtils::getInstance();
+    const struct {
+        int flag;
+        std::optional<HandOverTarget> target;
+        int entrance;
+    } cases[] = {
+        {1, HandOverTarget::QuestBattle, -1},
+        {2, HandOverTarget::Menu, DataSyncScene::kMenuEntranceQuestResult},
+        {3, HandOverTarget::Menu, DataSyncScene::kMenuEntranceQuestResult},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        // A quest started on the server, as the stage list leaves it: helpers fetched, then the stage.
+        endpoint_test::Recorder r;
+        const auto& user = *Fenwaro::Data::Server::UserDataManager::getInstance();
+        ASSERT_TRUE(Fenwaro::API::FriendsAvailable::getInstance()->request(&r, 1, 1, 101));
+        ASSERT_TRUE(app.runUntil([&] { return r.calls.size() == 1; }));
+        ASSERT_FALSE(user.getUserFriendInfoList().empty());
+        ASSERT_TRUE(Fenwaro::API::QuestStage::getInstance()->request(
+            &r, 2, 1, 101, user.getPartyId(), user.getUserFriendInfoList()[0]->getUserId()));
+        ASSERT_TRUE(app.runUntil([&] { return r.calls.size() == 2; }));
+        ASSERT_EQ(r.calls[1].outcome, endpoint_test::Outcome::Succeeded);
+        ASSERT_TRUE(files.isExistFileInWD(Path::QuestDataPath));
+        ASSERT_TRUE(files.isExistFileInWD(Path::QuestHelperListDataPath));
+        ASSERT_TRUE(files.saveStringToFileWithBlowfish(Path::ProgressDataPath, Path::getBFKey(),
+                                                       "{\"progress_flag\":" + std::to_string(c.flag) + "}"));
+
+        ASSERT_NE(openSync(), nullptr);
+        EXPECT_EQ(landedOn(), c.target);
+        if (c.entrance != -1) {
+            EXPECT_EQ(HandOver::lastMenuEntrance(), c.entrance);
+        }
+        EXPECT_TRUE(files.isExistFileInWD(Path::QuestDataPath)) << "kept for the battle or its result";
+        EXPECT_TRUE(files.isExistFileInWD(Path::ProgressDataPath));
+        ASSERT_TRUE(Fenwaro::Data::Local::removeAllInterruptionData());
+    }
+}
+
+TEST_F(DataSyncSceneTest, ThirtyFilesWithTwoFailingCountTwoEachThenTheSecondPassFinishes) {
+    // The master data and enough of the other fixture files to make thirty; two of the others fail.
+    auto& site = server->resources();
+    std::vector<devserver::ResourceSite::File> files;
+    for (const auto& f : site.files())
+        if (f.type == Fenwaro::DLResourcesPath::Data) files.push_back(f);
+    std::vector<std::string> others;
+    for (const auto& f : site.files())
+        if (f.type != Fenwaro::DLResourcesPath::Data && files.size() < 30) {
+            files.push_back(f);
+            others.push_back(f.name);
+        }
+    ASSERT_EQ(files.size(), 30u);
+    ASSERT_GE(others.size(), 2u);
+    site.replaceFiles(files);
+    devserver::ResourceSite::Faults faults;
+    faults.missing = {others[0], others[1]};
+    site.setFaults(faults);
+
+    DataSyncScene* sync = openSync();
+    ASSERT_NE(sync, nullptr);
+    engine::RefPtr<DataSyncScene> held = sync;
+    std::vector<float> trace;
+    const auto record = [&] {
+        if (trace.empty() || trace.back() != held->getProgress()) trace.push_back(held->getProgress());
+    };
+    ASSERT_TRUE(app.runUntil([&] {
+        record();
+        return dialog<Keltra::MessageDialog>() != nullptr;
+    }));
+    app.advance(0.3);
+    EXPECT_EQ(dialog<Keltra::MessageDialog>()->getMessageLabel()->getString(),
+              Fenwaro::Scenes::kNetworkDisconnectMessage);
+    // Login 5, list 5, then +60/30 for each of the 28 files that came.
+    EXPECT_NEAR(held->getProgress(), 10 + 28 * 2.0f, 0.01f);
+    for (float p : trace) {
+        const float count = (p - 10) / 2;
+        EXPECT_TRUE(p == 0 || p == 5 || (p >= 10 && std::fabs(count - std::round(count)) < 0.01f))
+            << p << " is not the login, the list or a number of whole files";
+    }
+    EXPECT_EQ(held->getPercentLabel()->getString(), "66.0%");
+    EXPECT_NEAR(held->getProgressSprite()->getPositionX(), 132.44f + 413.0f * 0.66f, 0.01f);
+
+    site.setFaults({});
+    tap(dialog<Keltra::MessageDialog>()->getButton());
+    trace.clear();
+    ASSERT_TRUE(app.runUntil([&] {
+        record();
+        return held->getStepMask() & DataSyncScene::ResourcesDone;
+    }));
+    EXPECT_NEAR(held->getProgress(), 70.0f + (held->getStepMask() & DataSyncScene::MasterDataDone ? 5 : 0),
+                0.01f)
+        << "the second pass fetches the two at the first pass's rate";
+    EXPECT_EQ(landedOn(), HandOverTarget::Menu);
+}
+
+TEST_F(DataSyncSceneTest, GoingOfflineBeforeAStepWaitsInTheNetworkDialogThenGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(fullSync());
+    const struct {
+        const char* name;
+        std::function<bool(const DataSyncScene&)> before;  // the moment the step would start
+        int mask;
+        float progress;
+    } cases[] = {
+        {"the resource list", [](const DataSyncScene& s) { return s.getProgress() == 5.0f; },
+         DataSyncScene::LoginDone, 5},
+        {"the files", [](const DataSyncScene& s) { return s.getProgress() == 10.0f; },
+         DataSyncScene::LoginDone, 10},
+        {"the user status",
+         [](const DataSyncScene& s) { return s.getStepMask() == (1 | 2 | 4) && s.getProgress() == 75.0f; },
+         1 | 2 | 4, 75},
+    };
+    struct Watch {
+        const DataSyncScene* sync = nullptr;
+        bool fired = false;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto watch = std::make_shared<Watch>();
+        const auto before = c.before;
+        networkOfflineWhen([watch, before] {
+            if (watch->fired || !watch->sync || !before(*watch->sync)) return false;
+            return watch->fired = true;
+        });
+        engine::RefPtr<DataSyncScene> held = openSync();
+        ASSERT_NE(held, nullptr);
+        watch->sync = held.get();
+        Keltra::MessageDialog* lost = waitForMessage();
+        ASSERT_NE(lost, nullptr);
+        EXPECT_TRUE(watch->fired);
+        EXPECT_EQ(lost->getMessageLabel()->getString(), Fenwaro::Scenes::kNetworkDisconnectMessage);
+        app.advance(1.0);
+        EXPECT_EQ(held->getStepMask(), c.mask) << "nothing sent while offline";
+        EXPECT_FLOAT_EQ(held->getProgress(), c.progress);
+        tap(lost->getButton());
+        EXPECT_EQ(landedOn(), HandOverTarget::Menu) << "OK runs the step again";
+        watch->sync = nullptr;
+    }
+}
+
+TEST_F(DataSyncSceneTest, LoginTroubleAsksAndStartsOverFromNothing) {
+    // The requester is busy with another call: the login is refused at once and the player retries.
+    devserver::DevServer::Hook slow;
+    slow.delay = std::chrono::milliseconds(600);
+    slow.times = 1;
+    server->setHook("/v1/user/status", slow);
+    endpoint_test::Recorder other;
+    ASSERT_TRUE(Fenwaro::API::UserStatus::getInstance()->request(&other, 9));
+    DataSyncScene* sync = openSync();
+    ASSERT_NE(sync, nullptr);
+    engine::RefPtr<DataSyncScene> held = sync;
+    Keltra::MessageDialog* retry = waitForMessage();
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->getMessageLabel()->getString(), "通信エラー。リトライしますか？");
+    EXPECT_EQ(held->getStepMask(), 0);
+    ASSERT_TRUE(app.runUntil([&] { return other.calls.size() == 1; }));
+    tap(retry->getButton());
+    EXPECT_EQ(landedOn(), HandOverTarget::Menu);
+
+    // A login answered without a session id is a failed login.
+    devserver::DevServer::Hook empty;
+    empty.body = answer({{"session_id", ""}});
+    empty.times = 1;
+    server->setHook("/v1/user/login", empty);
+    sync = openSync();
+    ASSERT_NE(sync, nullptr);
+    held = sync;
+    Keltra::MessageDialog* failed = waitForMessage();
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->getTitleLabel()->getString(), "ログインエラー");
+    EXPECT_EQ(failed->getMessageLabel()->getString(), "リトライします");
+    EXPECT_EQ(held->getStepMask(), 0);
+    EXPECT_FLOAT_EQ(held->getProgress(), 0);
+    tap(failed->getButton());
+    EXPECT_EQ(landedOn(), HandOverTarget::Menu);
+}
+
+TEST_F(DataSyncSceneTest, AVersionUpLeadsToTheTitleAndMaintenanceAsksUntilThePlayerGoesBack) {
+    std::vector<std::string> opened;
+    engine::HostBridge::getInstance().registerHandler(
+        engine::host::kOpenURL, [&opened](const engine::HostArgs& args) -> engine::HostResult {
+            opened.push_back(args.empty() ? "" : "url");
+            return {};
+        });
+    devserver::DevServer::Hook versionUp;
+    versionUp.status = 409;
+    versionUp.times = 1;
+    server->setHook("/v1/user/login", versionUp);
+    ASSERT_NE(openSync(), nullptr);
+    Keltra::MessageDialog* message = waitForMessage();
+    ASSERT_NE(message, nullptr);
+    tap(message->getButton());
+    ASSERT_TRUE(app.runUntil([&] { return screen<Fenwaro::Scenes::Opening::TitleScene>() != nullptr; }));
+    app.advance(0.5);
+
+    devserver::DevServer::Hook maintenance;
+    maintenance.status = 503;
+    server->setHook("/v1/user/login", maintenance);
+    ASSERT_NE(openSync(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(app.runUntil([&] { return dialog<Keltra::YesNoDialog>() != nullptr; }));
+        app.advance(0.3);
+        auto* question = dialog<Keltra::YesNoDialog>();
+        EXPECT_EQ(question->getNoButton()->getTitleLabel()->getString(), "確認する");
+        tap(question->getNoButton());
+        app.advance(0.6);
+        EXPECT_EQ(opened.size(), static_cast<std::size_t>(round + 1)) << "the maintenance page opens";
+        EXPECT_EQ(screen<Fenwaro::Scenes::Opening::TitleScene>(), nullptr) << "and the question comes back";
+    }
+    ASSERT_TRUE(app.runUntil([&] { return dialog<Keltra::YesNoDialog>() != nullptr; }));
+    app.advance(0.3);
+    EXPECT_EQ(dialog<Keltra::YesNoDialog>()->getYesButton()->getTitleLabel()->getString(), "戻る");
+    tap(dialog<Keltra::YesNoDialog>()->getYesButton());
+    EXPECT_TRUE(app.runUntil([&] { return screen<Fenwaro::Scenes::Opening::TitleScene>() != nullptr; }));
+}
+
+TEST_F(DataSyncSceneTest, ScreenshotsAtTheStartMidWayAndTheEnd) {
+    devserver::ResourceSite::Faults slow;
+    slow.fileDelay = std::chrono::milliseconds(30);
+    server->resources().setFaults(slow);
+    const char* shots = std::getenv("FENWARO_SCREENSHOT_DIR");
+    const std::string folder = shots ? shots : ::testing::TempDir();
+    DataSyncScene* sync = openSync();
+    ASSERT_NE(sync, nullptr);
+    engine::RefPtr<DataSyncScene> held = sync;
+    app.advance(0.35);  // the panel has grown
+    EXPECT_LE(held->getProgress(), 10.0f);
+    ASSERT_TRUE(app.screenshot(folder + "/datasync_start.png"));
+    ASSERT_TRUE(app.runUntil([&] { return held->getProgress() >= 30.0f; }));
+    app.step();
+    EXPECT_LT(held->getProgress(), 95.0f);
+    ASSERT_TRUE(app.screenshot(folder + "/datasync_midway.png"));
+    ASSERT_TRUE(app.runUntil([&] { return held->getProgress() >= 95.0f; }));
+    app.step();
+    EXPECT_EQ(held->getPercentLabel()->getString(), "95.0%");
+    ASSERT_TRUE(app.screenshot(folder + "/datasync_end.png"));
+    std::cout << "screenshots in " << folder << "\n";
 }
 
 }  // namespace

@@ -101,9 +101,29 @@ std::vector<int> discoveriesOf(const engine::HttpResponse* response) {
     return ids;
 }
 
-// The owned ids of the `count` newest creatures, newest first.
-std::vector<int> newestCreatures(int count) {
+// The owned ids of the drawn creatures: those the answer added (`data`/`user`/`add_user_zelvaks`), in its
+// order and as far as the player now owns them; without that list, the `count` newest creatures, newest
+// first. The tail alone would show old creatures when fewer were added than asked for.
+std::vector<int> drawnCreatures(const engine::HttpResponse* response, int count) {
     std::vector<int> ids;
+    const engine::ValueMap body = API::convertResponseToValueMap(response);
+    const auto mapAt = [](const engine::ValueMap& m, const char* key) -> const engine::ValueMap* {
+        const auto it = m.find(key);
+        return it != m.end() && it->second.getType() == engine::Value::Type::Map ? &it->second.asValueMap()
+                                                                                 : nullptr;
+    };
+    const engine::ValueMap* data = mapAt(body, "data");
+    const engine::ValueMap* u = data ? mapAt(*data, "user") : nullptr;
+    const auto added = u ? u->find("add_user_zelvaks") : engine::ValueMap::const_iterator();
+    if (u && added != u->end() && added->second.getType() == engine::Value::Type::Vector) {
+        for (const engine::Value& entry : added->second.asValueVector()) {
+            if (entry.getType() != engine::Value::Type::Map) continue;
+            const auto id = entry.asValueMap().find("user_zelvak_id");
+            if (id == entry.asValueMap().end() || !id->second.isNumber()) continue;
+            if (user().getUserZelvakInfo(id->second.asInt())) ids.push_back(id->second.asInt());
+        }
+        return ids;
+    }
     const auto& list = user().getUserZelvakInfoList();
     for (auto it = list.rbegin(); it != list.rend() && static_cast<int>(ids.size()) < count; ++it)
         ids.push_back((*it)->getUserZelvakId());
@@ -282,10 +302,13 @@ void GachaFriendContents::refreshAllView() {
     part(kShortTag)->setVisible(mDrawCount == 0);
     label(kLine3Tag)->setString(many ? format("%d連続：%dポイント", mDrawCount, mDrawCount * kPointsPerDraw)
                                      : "");
-    if (many)
-        static_cast<engine::ControlButton*>(part(kManyTag))
-            ->setTitleLabelForState(Widgets::createLabel(format("%d連続", mDrawCount), 30),
-                                    engine::ControlState::Normal);
+    if (many) {
+        // A new label of its own, and the title it shows.
+        auto* button = static_cast<engine::ControlButton*>(part(kManyTag));
+        const std::string title = format("%d連続", mDrawCount);
+        button->setTitleLabelForState(Widgets::createLabel(title, 30), engine::ControlState::Normal);
+        button->setTitleForState(title, engine::ControlState::Normal);
+    }
 }
 
 void GachaFriendContents::onTapOnce() {
@@ -296,11 +319,13 @@ void GachaFriendContents::onTapOnce() {
 
 void GachaFriendContents::onTapMany() {
     playSelect();
+    // What the button says, even after a single draw that did not go out.
+    mDrawCount = std::min(user().getFriendPoint() / kPointsPerDraw, kMaxDraws);
     if (boxHasRoom()) startAPI(mDrawCount);
 }
 
 void GachaFriendContents::onAPIRequestSucceeded(int, engine::HttpResponse* response) {
-    const std::vector<int> results = newestCreatures(mDrawCount);
+    const std::vector<int> results = drawnCreatures(response, mDrawCount);
     const std::vector<int> discoveries = discoveriesOf(response);
     Gacha::GachaScene::setIsFriendGacha(true);
     (void)Keltra::TransitionSupport::replaceScene<Gacha::GachaScene, engine::TransitionFade>(
@@ -340,10 +365,10 @@ void GachaZelvakStoneContents::onTapOnce() {
     if (boxHasRoom()) startAPI(1);
 }
 
-void GachaZelvakStoneContents::onAPIRequestSucceeded(int, engine::HttpResponse*) {
+void GachaZelvakStoneContents::onAPIRequestSucceeded(int, engine::HttpResponse* response) {
     engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kFriendGachaAtlas);
     Gacha::GachaScene::setIsFriendGacha(false);
-    replaceScene(newestCreatures(1), {});
+    replaceScene(drawnCreatures(response, 1), {});
 }
 
 void GachaZelvakStoneContents::replaceScene(const std::vector<int>& results,

@@ -22,6 +22,7 @@ constexpr float kViewHeight = 673;
 constexpr float kViewY = 270;
 constexpr float kNumberScale = 0.35f;
 constexpr int kNumberZ = 1000;
+constexpr int kMaxBoxPlaces = 1000;
 
 const Data::Server::UserDataManager& user() {
     return *Data::Server::UserDataManager::getInstance();
@@ -77,7 +78,9 @@ bool ZelvakIconListView::initWithListType(ListType type, bool withRemoveIcon, fl
         }
         if (type == UserBox) {
             // Never fewer places than creatures, whatever the box's capacity says.
-            for (int i = static_cast<int>(mIcons.size()); i < user().getMaxZelvakBox(); ++i)
+            // A box capacity from the server is bounded, so a wrong one cannot build without end.
+            const int capacity = std::min(user().getMaxZelvakBox(), kMaxBoxPlaces);
+            for (int i = static_cast<int>(mIcons.size()); i < capacity; ++i)
                 addIcon(UserZelvakIcon::createWithIconType(ZelvakIcon::Type::Blank2), -1);
         }
     }
@@ -155,7 +158,9 @@ void ZelvakIconListView::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (std::abs(p.x - mTouchStart.x) > mSwipeThreshold || std::abs(p.y - mTouchStart.y) > mSwipeThreshold)
         mDragged = true;
     const float dy = p.y - touch->getPreviousLocation().y;
+    // Content shorter than the view stays where it is.
     const float minY = minContainerOffset().y;
+    if (minY > 0) return;
     const engine::Vec2 offset = getContentOffset();
     setContentOffset({offset.x, std::clamp(offset.y + dy, minY, 0.0f)});
 }

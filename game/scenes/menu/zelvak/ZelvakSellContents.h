@@ -4,10 +4,7 @@
 
 #include "game/scenes/menu/ContentsAreaCreateHelper.h"
 #include "game/scenes/menu/zelvak/ZelvakGridContents.h"
-
-namespace Keltra {
-class NodeDialog;
-}
+#include "keltra/ui/NodeDialog.h"
 
 namespace Fenwaro::Scenes::Menu {
 

@@ -244,13 +244,16 @@ void ZelvakSellContents::onTapClear() {
 }
 
 void ZelvakSellContents::onTapNo() {
+    // The dialog acts only while it is up: a second press while it hides does nothing.
+    if (!mDialog || !mDialog->isShown()) return;
     playSelect();
-    if (mDialog) mDialog->hide(kDialogSeconds);
+    mDialog->hide(kDialogSeconds);
 }
 
 void ZelvakSellContents::onTapYes() {
+    if (!mDialog || !mDialog->isShown()) return;
     playSelect();
-    if (mDialog) mDialog->hide(kDialogSeconds);
+    mDialog->hide(kDialogSeconds);
     startAPI();
 }
 

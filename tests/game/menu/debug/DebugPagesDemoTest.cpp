@@ -10,15 +10,15 @@
 
 namespace {
 
-// The only way to the developer test pages: the desktop demo opens them on the test entries.
-TEST(DebugPagesDemoTest, OpensOnTheTestEntries) {
+// The only way to the developer test pages: the desktop demo opens the menu and changes it to them.
+TEST(DebugPagesDemoTest, OpensTheMenuOnTheTestEntries) {
     engine::testing::TestApp app;
     const auto names = demos::names();
     EXPECT_NE(std::find(names.begin(), names.end(), "debug-pages"), names.end());
     engine::Scene* scene = demos::create("debug-pages");
     ASSERT_NE(scene, nullptr);
     engine::Director::getInstance()->runWithScene(scene);
-    app.advance(0.5);
+    app.advance(3.0);
     const auto texts = app.texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Download Test"), texts.end());
 }

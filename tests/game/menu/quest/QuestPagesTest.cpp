@@ -65,9 +65,9 @@ TEST(QuestRules, StaminaAsItStands) {
         std::int64_t untilFull;
         int shown, minutes, seconds;
     };
-    const Case cases[] = {{5, 20, 301, 18, 0, 1}, {5, 20, 300, 18, 0, 0}, {5, 20, 1, 19, 0, 1},
-                          {5, 20, 0, 20, 0, 0},   {25, 20, -9, 25, 0, 0}, {20, 20, 600, 20, 0, 0},
-                          {0, 3, 99999, 0, 1, 39}};
+    const Case cases[] = {{5, 20, 301, 18, 0, 1},  {5, 20, 300, 19, 5, 0}, {5, 20, 1, 19, 0, 1},
+                          {5, 20, 0, 20, 0, 0},    {25, 20, -9, 25, 0, 0}, {20, 20, 600, 20, 0, 0},
+                          {0, 3, 99999, 0, 1, 39}, {5, 20, 600, 18, 5, 0}};
     for (const Case& c : cases) {
         const Stamina::Now now = Stamina::at(c.stored, c.max, 1000 + c.untilFull, 1000);
         EXPECT_EQ(now.stamina, c.shown) << c.stored << "/" << c.max << " in " << c.untilFull;

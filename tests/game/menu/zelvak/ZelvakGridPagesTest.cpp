@@ -136,14 +136,17 @@ TEST_F(ZelvakGridPagesTest, TheConfirmationLaysOutOneOrTwoRowsAndYesSells) {
               std::to_string(ZelvakSellContents::priceOf(page->getChoice())));
 
     const int moneyBefore = mirror().getMoney();
+    mApp.advance(0.3);
     page->onTapYes();
+    page->onTapYes();  // a second press while the dialog hides
     EXPECT_TRUE(mManager->blocked);
     ASSERT_TRUE(mApp.runUntil([&] { return !mManager->blocked; }));
     EXPECT_TRUE(page->getChoice().empty());
     EXPECT_EQ(page->getIconListView()->getIcon(100), nullptr) << "the sold creatures are gone";
     EXPECT_GT(mirror().getMoney(), moneyBefore);
     EXPECT_EQ(mManager->reloads, std::vector<std::string>{"all"});
-    EXPECT_EQ(receivedData("zelvak/sell").at("user_zelvak_ids"), "[100,101,102,103,104,105]");
+    EXPECT_EQ(receivedData("zelvak/sell").at("user_zelvak_ids"), "[100,101,102,103,104,105]")
+        << "one request for two presses";
     page->destructContents();
 }
 

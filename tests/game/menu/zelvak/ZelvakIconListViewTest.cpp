@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/scene/Layer.h"
@@ -117,6 +118,41 @@ TEST_F(ZelvakGridTest, ATapEndingADragIsNoTap) {
     mApp.drag({start, start + engine::Vec2(0, 25)}, 0.2);
     EXPECT_TRUE(grid->isDragging());
     EXPECT_EQ(taps.tapped.size(), 1u) << "a drag of 25 points is a scroll";
+}
+
+TEST_F(ZelvakGridTest, ShortDragsTapLongOnesScrollAndHiddenIconsTakeNoTaps) {
+    Taps taps;
+    Grid* grid = show(Grid::create(Grid::UserBox, false, 0));  // 60 places: far taller than the view
+    grid->setListener(&taps);
+    const auto icons = grid->getAllIcons();
+    const engine::Vec2 first = engine::testing::TestApp::centerOf(icons[0].get());
+    mApp.drag({first, first + engine::Vec2(0, 10)}, 0.2);
+    EXPECT_EQ(taps.tapped.size(), 1u) << "10 points is still a tap";
+
+    // An icon below the view's window (which starts at y 270): a tap where it is reaches nothing.
+    const auto hidden = std::find_if(icons.begin(), icons.end(), [](const auto& icon) {
+        const float y = engine::testing::TestApp::centerOf(icon.get()).y;
+        return y > 120 && y < 250;
+    });
+    ASSERT_NE(hidden, icons.end());
+    mApp.tap(engine::testing::TestApp::centerOf(hidden->get()));
+    EXPECT_EQ(taps.tapped.size(), 1u);
+}
+
+TEST_F(ZelvakGridTest, AListShorterThanItsViewDoesNotMove) {
+    onServer("UPDATE users SET max_zelvak_box = 7 WHERE id = 2");
+    loadStatus();
+    Grid* grid = show(Grid::create(Grid::UserBox, false, 0));
+    const engine::Vec2 before = grid->getContentOffset();
+    const engine::Vec2 p = engine::testing::TestApp::centerOf(grid->getAllIcons()[0].get());
+    mApp.drag({p, p + engine::Vec2(0, 120)}, 0.3);
+    EXPECT_EQ(grid->getContentOffset(), before);
+}
+
+TEST_F(ZelvakGridTest, AnAbsurdBoxCapacityIsBounded) {
+    onServer("UPDATE users SET max_zelvak_box = 2000000 WHERE id = 2");
+    loadStatus();
+    EXPECT_EQ(Grid::create(Grid::UserBox, false, 0)->getAllIcons().size(), 1000u);
 }
 
 TEST_F(ZelvakGridTest, SpeciesIconsFollowTheDiscoveryRecords) {

@@ -41,7 +41,10 @@ using Fenwaro::Data::Local::QuestProgressDataManager;
 using Fenwaro::Data::Local::QuestResumeAction;
 using Fenwaro::Scenes::Quest::World;
 
-constexpr int kKills = 150;
+// At least this many kills, and more (up to the cap) until every outcome and flag has been met, so a
+// slow or busy machine still covers them all.
+constexpr int kMinKills = 60;
+constexpr int kMaxKills = 400;
 // Each stage of a quest lasts a little, as it does on a phone, so that every mix of files is met.
 constexpr auto kStagePause = std::chrono::microseconds(300);
 
@@ -175,7 +178,13 @@ TEST_F(KilledBattleTest, FilesDecodeWholeAndDataSyncResumesOrClearsThem) {
     std::map<QuestResumeAction, int> outcomes;
     std::map<int, int> flags;
 
-    for (int kill = 0; kill < kKills; ++kill) {
+    const auto covered = [&] {
+        return outcomes[QuestResumeAction::Battle] > 0 && outcomes[QuestResumeAction::QuestResult] > 0 &&
+               outcomes[QuestResumeAction::None] > 0 && flags[QuestProgressDataManager::SetUp] > 0 &&
+               flags[QuestProgressDataManager::Running] > 0 && flags[QuestProgressDataManager::Won] > 0 &&
+               flags[QuestProgressDataManager::Lost] > 0;
+    };
+    for (int kill = 0; kill < kMaxKills && (kill < kMinKills || !covered()); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const pid_t child = startChild(kill % 2 == 0);
         ASSERT_GT(child, 0);
