@@ -37,6 +37,9 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"mail", makeMailDemo},
     {"zelvak-pages", makeZelvakPagesDemo},
     {"quest-pages", makeQuestPagesDemo},
+#ifdef FENWARO_DEBUG_PAGES
+    {"debug-pages", makeDebugPagesDemo},
+#endif
 };
 // clang-format on
 }  // namespace

@@ -48,6 +48,8 @@ engine::Scene* makeFriendsDemo();
 engine::Scene* makeMailDemo();
 engine::Scene* makeZelvakPagesDemo();
 engine::Scene* makeQuestPagesDemo();
+// Only in builds with FENWARO_DEBUG_PAGES.
+engine::Scene* makeDebugPagesDemo();
 
 // Creature data, icon atlases and pictures not downloaded yet, made as the local server makes them.
 void seedMissingCreatureFiles();

@@ -11,6 +11,7 @@
 #include "crypto/Blowfish.h"
 #include "devserver/DevServer.h"
 #include "devserver/Router.h"
+#include "devserver/resources/DebugTestFiles.h"
 #include "devserver/resources/ResourceFixtures.h"
 #include "game/data/resources/DLResourcesPath.h"
 
@@ -208,6 +209,7 @@ void ResourceSite::registerRoutes(Router& router) {
         setFaults(std::move(f));
         res.body = "ok";
     });
+    debugtest::registerRoutes(router);
     router.get("/res/reslist.ver", [this](const Request&, Response& res) { res.body = versionText(); });
     router.get("/res/reslist.dat", [this](const Request&, Response& res) {
         res.contentType = "application/octet-stream";
