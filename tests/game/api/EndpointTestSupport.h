@@ -210,8 +210,9 @@ protected:
             "res/dat/" + name + ".dat", Fenwaro::DLResourcesPath::getDataFileBFKey(), text.str()));
     }
 
-    fwtest::LogCapture mLog;
+    // The app first: it resets the log sink, which the capture then takes over.
     engine::testing::TestApp mApp;
+    fwtest::LogCapture mLog;
     fwtest::TempDir mDir{"fw-endpoints"};
     std::unique_ptr<devserver::DevServer> mServer;
     msgpack::zone mZone;
