@@ -172,7 +172,15 @@ TEST_F(FriendSearchContentsTest, FailuresSayWhyOrGoBackToDataSync) {
         mApp.step(2);
         mManager = std::make_unique<menutest::FakeMenuManager>();
         FriendSearchContents* page = open();
-        if (c.status) answerOnce("friends/search", c.status, "");
+        // The answer is held back a moment, so the block during the call can be seen.
+        devserver::DevServer::Hook hook;
+        hook.delay = std::chrono::milliseconds(300);
+        hook.times = 1;
+        if (c.status) {
+            hook.status = c.status;
+            hook.body = "";
+        }
+        mServer->setHook("/v1/friends/search", hook);
         search(page, c.typed);
         EXPECT_TRUE(mManager->blocked);
         if (*c.dialog) {

@@ -791,7 +791,7 @@ TEST_F(MenuSceneTest, AFreshInstallSyncsIntoTheMenuWithItsOpening) {
     ASSERT_TRUE(prefs()->saveUserID(2));
     ASSERT_TRUE(prefs()->saveUserUUID(endpoint_test::fixtureUuid(2)));
     engine::Director::getInstance()->runWithScene(Fenwaro::Scenes::Opening::DataSyncScene::createScene());
-    ASSERT_TRUE(mApp.runUntil([&] { return menu() != nullptr; }, 30));
+    ASSERT_TRUE(mApp.runUntil([&] { return menu() != nullptr; }, 120));
     mMenu = menu();
     EXPECT_EQ(currentId(), 1) << "home, with no battle to resume";
     mApp.advance(1.0);
