@@ -139,6 +139,8 @@ class BattleDemoScene final : public engine::Scene,
 public:
     enum Tag : int { Create = 1, Status = 2, Helpers = 3, Stage = 4, Login = 5 };
 
+    explicit BattleDemoScene(BattleOpener open) : mOpen(open) {}
+
     bool init() override {
         if (!engine::Scene::init()) return false;
         addChild(engine::LayerColor::create({20, 18, 30, 255}));
@@ -199,8 +201,6 @@ public:
         onAPIRequestFailed(tag, response);
     }
 
-    BattleDemoScene() = default;
-
 private:
     void createPlayer() {
         show("プレイヤーを作成中…");
@@ -235,7 +235,7 @@ private:
         if (!sent) fail("request " + std::to_string(tag) + " could not be sent");
     }
     void openBattle() {
-        engine::Scene* battle = Fenwaro::Scenes::Quest::QuestScene::createScene(false);
+        engine::Scene* battle = mOpen ? mOpen() : Fenwaro::Scenes::Quest::QuestScene::createScene(false);
         if (!battle) return fail("the battle could not be set up");
         engine::Director::getInstance()->replaceScene(
             engine::TransitionFade::create(kQuestFadeSeconds, battle));
@@ -247,6 +247,7 @@ private:
         std::printf("battle demo: %s\n", problem.c_str());
     }
 
+    BattleOpener mOpen = nullptr;
     engine::Label* mStatus = nullptr;
     bool mCreated = false;
 };
@@ -254,7 +255,11 @@ private:
 }  // namespace
 
 engine::Scene* makeBattleDemo() {
-    return engine::createWithInit<BattleDemoScene>();
+    return makeBattleDemo(nullptr);
+}
+
+engine::Scene* makeBattleDemo(BattleOpener open) {
+    return engine::createWithInit<BattleDemoScene>(open);
 }
 
 }  // namespace demos
