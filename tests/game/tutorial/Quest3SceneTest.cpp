@@ -61,6 +61,8 @@ TEST_F(Quest3SceneTest, TheFirstTurnWaitsForThePicturePanelsOK) {
     const std::size_t selects = effects(Fenwaro::ResourcesPath::SE::Select);
     press(okButton());
     EXPECT_EQ(effects(Fenwaro::ResourcesPath::SE::Select), selects + 1);
+    scene->onTapTutorialElementDescDialog(okButton(), engine::ControlEvent::TouchUpInside);
+    EXPECT_EQ(effects(Fenwaro::ResourcesPath::SE::Select), selects + 1) << "a second OK while it shrinks";
     EXPECT_FALSE(scene->getElementDialogContent()->isSuppressingTap());
     ASSERT_TRUE(untilPlayerMove()) << "the panel's hide starts the first turn";
     EXPECT_FALSE(scene->getElementDialog()->isVisible());
