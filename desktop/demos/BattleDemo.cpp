@@ -140,6 +140,8 @@ class BattleDemoScene final : public engine::Scene,
 public:
     enum Tag : int { Create = 1, Status = 2, Helpers = 3, Stage = 4, Login = 5 };
 
+    explicit BattleDemoScene(BattleOpener open) : mOpen(open) {}
+
     bool init() override {
         if (!engine::Scene::init()) return false;
         addChild(engine::LayerColor::create({20, 18, 30, 255}));
@@ -202,8 +204,6 @@ public:
         onAPIRequestFailed(tag, response);
     }
 
-    BattleDemoScene() = default;
-
 private:
     void createPlayer() {
         show("プレイヤーを作成中…");
@@ -238,7 +238,7 @@ private:
         if (!sent) fail("request " + std::to_string(tag) + " could not be sent");
     }
     void openBattle() {
-        engine::Scene* battle = Fenwaro::Scenes::Quest::QuestScene::createScene(false);
+        engine::Scene* battle = mOpen ? mOpen() : Fenwaro::Scenes::Quest::QuestScene::createScene(false);
         if (!battle) return fail("the battle could not be set up");
         engine::Director::getInstance()->replaceScene(
             engine::TransitionFade::create(kQuestFadeSeconds, battle));
@@ -250,6 +250,7 @@ private:
         std::printf("battle demo: %s\n", problem.c_str());
     }
 
+    BattleOpener mOpen = nullptr;
     engine::Label* mStatus = nullptr;
     bool mCreated = false;
 };
@@ -257,7 +258,11 @@ private:
 }  // namespace
 
 engine::Scene* makeBattleDemo() {
-    return engine::createWithInit<BattleDemoScene>();
+    return makeBattleDemo(nullptr);
+}
+
+engine::Scene* makeBattleDemo(BattleOpener open) {
+    return engine::createWithInit<BattleDemoScene>(open);
 }
 
 }  // namespace demos

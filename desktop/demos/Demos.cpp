@@ -28,6 +28,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"gacha", makeGachaDemo},
     {"battle-widgets", makeBattleWidgetsDemo},
     {"battle", makeBattleDemo},
+    {"tutorial-battle", makeTutorialBattleDemo},
     {"menu", makeMenuDemo},
     {"migration", makeMigrationDemo},
     {"evolution", makeEvolutionDemo},

@@ -39,6 +39,10 @@ engine::Scene* makeStatusDemo();
 engine::Scene* makeGachaDemo();
 engine::Scene* makeBattleWidgetsDemo();
 engine::Scene* makeBattleDemo();
+// The battle demo's sign-in and stage start, then the battle `open` makes (the normal one when null).
+using BattleOpener = engine::Scene* (*)();
+engine::Scene* makeBattleDemo(BattleOpener open);
+engine::Scene* makeTutorialBattleDemo();
 engine::Scene* makeMenuDemo();
 engine::Scene* makeMigrationDemo();
 engine::Scene* makeEvolutionDemo();

@@ -89,22 +89,37 @@ engine::Vec2 TutorialQuestScene::getDropPos(int column, int row) const {
 
 TutorialQuestScene::BattleSequence TutorialQuestScene::pauseWithMessage(bool& shown, BattleSequence next,
                                                                         const std::string& text,
-                                                                        std::function<void()> closed) {
+                                                                        std::function<void()> closed,
+                                                                        bool markOnShow) {
     if (shown) return next;
     engine::RefPtr<TutorialQuestScene> self(this);
     bool* flag = &shown;
-    Keltra::delayExecution(kMessageDelay, [self, flag, next, text, closed] {
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        showMessageDialog({win.width / 2, win.height / 2}, "", text, [self, flag, next, closed] {
-            *flag = true;
-            if (closed) closed();
-            if (Quest::World* world = self->getWorld()) world->setBattleState(next);
-        });
+    if (markOnShow) Keltra::delayExecution(kMessageDelay, [self, flag] { *flag = true; });
+    showMessageLater(text, [self, flag, next, closed] {
+        *flag = true;
+        if (closed) closed();
+        if (Quest::World* world = self->getWorld()) world->setBattleState(next);
     });
     return Quest::Waiting;
 }
 
-void TutorialQuestScene::showSwipeGuide(const std::vector<engine::Vec2>& path, const std::string& text) {
+void TutorialQuestScene::showMessageLater(const std::string& text, std::function<void()> closed) {
+    Keltra::delayExecution(kMessageDelay, [text, closed] {
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        showMessageDialog({win.width / 2, win.height / 2}, "", text, closed);
+    });
+}
+
+void TutorialQuestScene::showGuideMessage(const std::string& text) {
+    if (!mSupport) return;
+    const engine::Size size = getContentSize();
+    mSupport->setMessageBox(
+        mSupport->convertToNodeSpace(convertToWorldSpace({size.width * 0.5f, size.height * 0.75f})), text);
+    mSupport->showMessageBox(0.25f);
+}
+
+void TutorialQuestScene::showSwipeGuide(const std::vector<engine::Vec2>& path, const std::string& text,
+                                        float fingerFade) {
     if (!mSupport) return;
     mSupport->resetAll(0);
     if (Quest::PuzzleLayer* board = getPuzzleLayer()) board->setSwipeDropsRestriction(path);
@@ -117,22 +132,33 @@ void TutorialQuestScene::showSwipeGuide(const std::vector<engine::Vec2>& path, c
         mSupport->setSpotlight(p, 50);
     }
     mSupport->enableShadow(0.25f);
-    mSupport->startFinger(points, 0);
-    const engine::Size size = getContentSize();
-    mSupport->setMessageBox(
-        mSupport->convertToNodeSpace(convertToWorldSpace({size.width * 0.5f, size.height * 0.75f})), text);
-    mSupport->showMessageBox(0.25f);
+    mSupport->startFinger(points, fingerFade);
+    showGuideMessage(text);
+}
+
+bool TutorialQuestScene::canChain(const std::vector<engine::Vec2>& path) const {
+    Quest::PuzzleLayer* board = getPuzzleLayer();
+    if (!board || path.empty()) return false;
+    const Quest::Drop* first = board->getDrop(static_cast<int>(path[0].x), static_cast<int>(path[0].y));
+    for (const engine::Vec2& cell : path) {
+        const Quest::Drop* drop = board->getDrop(static_cast<int>(cell.x), static_cast<int>(cell.y));
+        if (!drop || !first || drop->getElement() != first->getElement()) return false;
+    }
+    return true;
+}
+
+engine::Rect TutorialQuestScene::worldBox(const engine::Node* node) {
+    if (!node || !node->getParent()) return {};
+    const engine::Rect box = node->getBoundingBox();
+    return {node->getParent()->convertToWorldSpace(box.origin), box.size};
 }
 
 void TutorialQuestScene::showArrowAt(engine::Node* anchor, float dx) {
     if (!mSupport) return;
     mSupport->finishArrow(0);
     if (!anchor || !anchor->getParent()) return;
-    const engine::Rect box = anchor->getBoundingBox();
-    const engine::Vec2 origin = anchor->getParent()->convertToWorldSpace(box.origin);
-    mSupport->startArrow(
-        mSupport->convertToNodeSpace({origin.x + box.size.width / 2 + dx, origin.y + box.size.height / 2}),
-        0.25f);
+    const engine::Rect box = worldBox(anchor);
+    mSupport->startArrow(mSupport->convertToNodeSpace({box.midX() + dx, box.midY()}), 0.25f);
 }
 
 }  // namespace Fenwaro::Scenes::Tutorial

@@ -43,11 +43,20 @@ public:
 
 protected:
     // Holds World on `next` behind a message shown 0.1 s later, unless `shown` is set already. OK sets
-    // it, runs `closed` and puts World back on `next`, which asks the hook again.
+    // it, runs `closed` and puts World back on `next`, which asks the hook again. With `markOnShow` the
+    // flag is set when the message appears instead.
     BattleSequence pauseWithMessage(bool& shown, BattleSequence next, const std::string& text,
-                                    std::function<void()> closed = nullptr);
+                                    std::function<void()> closed = nullptr, bool markOnShow = false);
+    // The shared message dialog with `text`, 0.1 s from now; OK runs `closed`.
+    void showMessageLater(const std::string& text, std::function<void()> closed);
+    // The overlay's message box at the upper middle of the scene.
+    void showGuideMessage(const std::string& text);
     // The guide of a turn: the path forced, spotlit and traced by the finger, and the message box.
-    void showSwipeGuide(const std::vector<engine::Vec2>& path, const std::string& text);
+    void showSwipeGuide(const std::vector<engine::Vec2>& path, const std::string& text, float fingerFade = 0);
+    // Whether the beads on `path` exist and share one element, so that the chain can be made at all.
+    bool canChain(const std::vector<engine::Vec2>& path) const;
+    // The node's rectangle in world space; empty for a null or parentless node.
+    static engine::Rect worldBox(const engine::Node* node);
     // Points the overlay's arrow at the info bar's coin or talisman counter.
     void showArrowAt(engine::Node* anchor, float dx);
     // Set once the scene is set up: 1, 4 or 7.

@@ -8,43 +8,14 @@
 #include "game/scenes/tutorial/Quest1Scene.h"
 #include "game/scenes/tutorial/SupportLayer.h"
 #include "keltra/ui/MessageDialog.h"
-#include "tests/game/quest/scene/QuestSceneTestSupport.h"
+#include "tests/game/tutorial/TutorialSceneTestSupport.h"
 
 namespace {
 
 using Fenwaro::Scenes::Tutorial::Quest1Scene;
 using Fenwaro::Scenes::Tutorial::TutorialQuestScene;
 
-class Quest1SceneTest : public questscene_test::QuestSceneTest {
-protected:
-    Quest1Scene* openTutorial() {
-        engine::Scene* scene = Quest1Scene::createScene();
-        EXPECT_NE(scene, nullptr);
-        if (!scene) return nullptr;
-        openingtest::startScene(mApp, scene);
-        mScene = openingtest::screenOf<Quest1Scene>(mApp);
-        return static_cast<Quest1Scene*>(mScene.get());
-    }
-    Keltra::MessageDialog* message() const { return dialog<Keltra::MessageDialog>(); }
-    std::string messageText() const {
-        return message() ? message()->getMessageLabel()->getString() : "(none)";
-    }
-    // Lets the open message appear, presses its OK and lets it close.
-    void pressOK() {
-        ASSERT_NE(message(), nullptr);
-        press(message()->getButton());
-        mApp.advance(0.6);
-    }
-    engine::Vec2 cellOf(const engine::Vec2& c) const {
-        return cell(static_cast<int>(c.x), static_cast<int>(c.y));
-    }
-    void drag(const std::vector<engine::Vec2>& cells) {
-        std::vector<engine::Vec2> points;
-        for (const engine::Vec2& c : cells)
-            points.push_back(cellOf(c));
-        mApp.drag(points, 0.5);
-    }
-};
+class Quest1SceneTest : public tutorial_test::TutorialSceneTest<Quest1Scene> {};
 
 TEST_F(Quest1SceneTest, TheFirstTurnWaitsForTheOpeningMessageThenGuidesTheForcedPath) {
     Quest1Scene* scene = openTutorial();
