@@ -4,10 +4,10 @@
 #include "game/data/dungeon/DungeonInfo.h"
 #include "game/scenes/common/DialogHelper.h"
 #include "game/scenes/menu/ContentsAreaManagerInterface.h"
-#include "game/scenes/menu/quest/QuestStageContents.h"
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
 #include "game/scenes/tutorial/TutorialProgress.h"
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
+#include "game/scenes/tutorial/menu/TutorialQuestStageContents.h"
 
 namespace Fenwaro::Scenes::Tutorial {
 
@@ -48,7 +48,7 @@ void QuestDungeonContents::tableCellTouched(engine::TableView*, engine::TableVie
     if (!cell || cell->getIdx() < 0 || cell->getIdx() >= static_cast<long>(mDungeonIds.size())) return;
     Menu::ContentsAreaManagerInterface* manager = getManager();
     Menu::ContentsArea* next =
-        Menu::QuestStageContents::create(mDungeonIds[static_cast<std::size_t>(cell->getIdx())]);
+        QuestStageContents::create(mDungeonIds[static_cast<std::size_t>(cell->getIdx())]);
     if (manager && next) manager->requestChangeContents(next, Menu::ContentsChangeDirection::Forward, true);
 }
 
