@@ -179,6 +179,17 @@ TEST_F(TutorialMenuSceneTest, AnEnabledTabActsOnlyWhileTapsAreNotBlocked) {
     EXPECT_FALSE(mMenu->isMenuTabEnabled(Item::Quest)) << "the new page locked the tabs again";
 }
 
+TEST_F(TutorialMenuSceneTest, BeforeThePartyIsEditedTheQuestTabOutsideTheEditorStillReachesTheDungeonList) {
+    ASSERT_NE(openAt(2), nullptr);
+    mApp.advance(0.5);
+    ASSERT_EQ(currentId(), 23) << "the creature top, not the party editor";
+    mMenu->enableMenuTab(Item::Quest);
+    mMenu->onTapQuest(nullptr, engine::ControlEvent::TouchUpInside);
+    mApp.advance(1.0);
+    EXPECT_EQ(currentId(), 18);
+    EXPECT_EQ(prefs()->getTutorialProgressFlag(), 2) << "no party was sent, so nothing is stored";
+}
+
 TEST_F(TutorialMenuSceneTest, TheRowArrowFollowsItsRow) {
     ASSERT_NE(openAt(3), nullptr);
     engine::Sprite* arrow = mMenu->getSupportLayer()->getArrow();
