@@ -18,6 +18,7 @@
 #include "game/scenes/opening/SplashScene.h"
 #include "game/scenes/opening/UserCreateScene.h"
 #include "game/scenes/quest/scene/QuestScene.h"
+#include "game/scenes/tutorial/DataSyncScene.h"
 #include "keltra/services/SoundManager.h"
 
 namespace {
@@ -56,9 +57,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     using Fenwaro::Scenes::Opening::HandOver;
     HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::DataSync,
                          [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });
-    // Until the tutorial's own data sync exists, a new player goes through the normal one to the menu.
-    HandOver::setFactory(Fenwaro::Scenes::Opening::HandOverTarget::TutorialDataSync,
-                         [] { return Fenwaro::Scenes::Opening::DataSyncScene::createScene(); });
+    Fenwaro::Scenes::Tutorial::DataSyncScene::registerHandOver();
 
     if (engine::Scene* scene = Fenwaro::Scenes::Opening::SplashScene::createWithSplash())
         director->runWithScene(scene);

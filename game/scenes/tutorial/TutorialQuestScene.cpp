@@ -1,5 +1,6 @@
 #include "game/scenes/tutorial/TutorialQuestScene.h"
 
+#include "engine/base/ProcessState.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/data/preferences/PreferenceManager.h"
@@ -19,6 +20,11 @@ namespace {
 
 TutorialQuestScene::MenuFactory& menuFactory() {
     static TutorialQuestScene::MenuFactory factory;
+    // A test's fresh world starts without the tutorial menu.
+    [[maybe_unused]] static const bool registered = [] {
+        engine::ProcessState::registerReset("tutorial-menu-factory", [] { factory = nullptr; });
+        return true;
+    }();
     return factory;
 }
 

@@ -420,6 +420,11 @@ void MenuScene::addChildToContentsBase(ContentsArea* page, bool inner) {
     (inner ? UI::getInnerContentsBase(root) : UI::getOuterContentsBase(root))->addChild(page);
 }
 
+void MenuScene::setFirstContents(ContentsArea* page, bool inner) {
+    addChildToContentsBase(page, inner);
+    mCurrentContents = page;
+}
+
 void MenuScene::setContentsTitle(ContentsArea* page) {
     engine::Node* root = mRootNode.get();
     const bool sub = page->isSubContents();

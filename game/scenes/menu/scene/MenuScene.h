@@ -108,6 +108,8 @@ public:
 protected:
     // The ticker of `page` under the navigation bar, started over.
     void startContentsInfo(ContentsArea* page);
+    // A subclass's own first page, added like the entrances' pages.
+    void setFirstContents(ContentsArea* page, bool inner);
 
 private:
     void buildFrame();
