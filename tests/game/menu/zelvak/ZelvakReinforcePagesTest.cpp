@@ -204,6 +204,26 @@ TEST_F(ZelvakReinforceTest, WithoutTheResultSceneThePageShowsTheNewFigures) {
     EXPECT_GT(mirror().getUserZelvakInfo(2)->getExp(), 5200);
 }
 
+// What the page previews is what the server gives, the great success's half more apart.
+TEST_F(ZelvakReinforceTest, TheServersResultIsThePreview) {
+    playerWith("");
+    const std::vector<int> materials{6, 5};
+    const int gain = ZelvakReinforceMaterialSelectContents::totalExpOf(2, materials);
+    const int before = mirror().getUserZelvakInfo(2)->getExp();
+    bool great = false, handed = false;
+    ZelvakResultScenes::reinforce() = [&](int, const std::vector<int>&, bool g, int, int) {
+        great = g;
+        handed = true;
+        return engine::Scene::create();
+    };
+    auto* page = open<ZelvakReinforceContents>(
+        2, materials, ZelvakReinforceMaterialSelectContents::totalMoneyOf(materials), gain);
+    page->onTapReinforce();
+    ASSERT_TRUE(mApp.runUntil([&] { return handed; }));
+    const int after = mirror().getUserZelvakInfo(2)->getExp();
+    EXPECT_EQ(after - before, great ? gain * 3 / 2 : gain);
+}
+
 TEST_F(ZelvakReinforceTest, AFailureShowsTheServersMessageAndStays) {
     playerWith("");
     auto* page = open<ZelvakReinforceContents>(2, std::vector<int>{3}, 100, 60);
