@@ -6,6 +6,7 @@
 #include "game/scenes/menu/ContentsAreaCreateHelper.h"
 #include "game/scenes/menu/friend/FriendRequestDialogLayer.h"
 #include "game/scenes/menu/quest/QuestResultAnimationLayerListener.h"
+#include "keltra/ui/NodeDialog.h"
 
 namespace Keltra {
 class NodeDialog;

@@ -1,5 +1,7 @@
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
 
+#include "game/scenes/tutorial/menu/TutorialQuestResultContents.h"
+
 #include "engine/core/Director.h"
 #include "game/data/dungeon/DungeonHelper.h"
 #include "game/data/quest/QuestDataManager.h"
@@ -88,7 +90,7 @@ void MenuScene::initQuestDungeonContents() {
 void MenuScene::initQuestResultContents() {
     const int dungeonId = Data::Server::QuestDataManager::getInstance()->getDungeonId();
     if (Data::Helper::getDungeonInfo(dungeonId)) {
-        addFirstPage(Menu::createContents<Menu::QuestResultContents>(), false, MenuTabItem::Quest);
+        addFirstPage(QuestResultContents::create(), false, MenuTabItem::Quest);
         return;
     }
     // The quest is gone (the app restarted before its result was sent): the last quest is played again.

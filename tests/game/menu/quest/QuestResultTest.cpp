@@ -28,6 +28,7 @@
 #include "game/scenes/menu/quest/QuestResultContents.h"
 #include "game/scenes/status/StatusScene.h"
 #include "game/scenes/status/StatusStandIns.h"
+#include "game/scenes/tutorial/menu/TutorialQuestResultContents.h"
 #include "keltra/services/FileUtils.h"
 #include "keltra/ui/NodeDialog.h"
 #include "keltra/ui/TransitionSupport.h"
@@ -168,6 +169,18 @@ TEST_F(QuestResultTest, ALostQuestIsReportedAndGoesStraightBackToTheQuestTop) {
     for (const char* path : {Paths::QuestDataPath, Paths::ProgressDataPath, Paths::QuestHelperListDataPath})
         EXPECT_FALSE(stored(path)) << path;
     EXPECT_EQ(serverRow().money, mBefore.money);
+}
+
+// The tutorial's result page moves the tutorial on once the server has taken the report.
+TEST_F(QuestResultTest, TheTutorialsResultMovesItsProgressOn) {
+    finishedQuest(3, Progress::Lost);
+    auto* prefs = Fenwaro::Data::Local::PreferenceManager::getInstance();
+    ASSERT_TRUE(prefs->saveTutorialProgressFlag(1));
+    auto* page = open<Fenwaro::Scenes::Tutorial::QuestResultContents>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getContentsId(), 0);
+    ASSERT_TRUE(mApp.runUntil([&] { return !mManager->changes.empty(); }));
+    EXPECT_EQ(prefs->getTutorialProgressFlag(), 2);
 }
 
 TEST_F(QuestResultTest, AClearedQuestShowsItsGainsOffersTheStrangerAsFriendAndCountsTheWin) {
