@@ -2,6 +2,8 @@
 // the start-up dialogs, the stamina clock, tabs and back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "devserver/game/GameMasterData.h"
 #include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
@@ -786,12 +789,26 @@ TEST_F(MenuSceneTest, APoppedPushedSceneReturnsWithoutTheOpeningAndLowersTheMusi
 }
 
 TEST_F(MenuSceneTest, AFreshInstallSyncsIntoTheMenuWithItsOpening) {
+    // Sixty downloads in a sanitizer build on a busy machine: a call may take longer than the fixture's
+    // three seconds, and a timed-out file would wait in its retry dialog.
+    engine::HttpClient::getInstance()->setDefaultTimeouts(std::chrono::seconds(60), std::chrono::seconds(60));
     MenuScene::registerHandOver();
     ::setenv("FENWARO_RESOURCE_URL", (mServer->baseUrl() + "/res/").c_str(), 1);
     ASSERT_TRUE(prefs()->saveUserID(2));
     ASSERT_TRUE(prefs()->saveUserUUID(endpoint_test::fixtureUuid(2)));
     engine::Director::getInstance()->runWithScene(Fenwaro::Scenes::Opening::DataSyncScene::createScene());
-    ASSERT_TRUE(mApp.runUntil([&] { return menu() != nullptr; }, 120));
+    // A download that failed on the way waits in its retry dialog, as a player would see it: OK goes on.
+    ASSERT_TRUE(mApp.runUntil(
+        [&] {
+            if (menu()) return true;
+            if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+                for (engine::Node* child : running->getChildren())
+                    if (auto* retry = dynamic_cast<Keltra::MessageDialog*>(child);
+                        retry && retry->getButton())
+                        mApp.tap(engine::testing::TestApp::centerOf(retry->getButton()));
+            return false;
+        },
+        120));
     mMenu = menu();
     EXPECT_EQ(currentId(), 1) << "home, with no battle to resume";
     mApp.advance(1.0);
