@@ -29,6 +29,7 @@
 #include "game/scenes/menu/gacha/GachaZelvakStoneContents.h"
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
 #include "keltra/services/SoundManager.h"
+#include "keltra/services/ValueHelper.h"
 #include "keltra/ui/ScrollBar.h"
 #include "keltra/ui/TransitionSupport.h"
 
@@ -74,29 +75,20 @@ engine::ControlButton* addDrawButton(engine::Node* parent, const char* title, in
     return button;
 }
 
+// The answer's `data`/`user` map; empty when it has none.
+const engine::ValueMap& answeredUser(const engine::ValueMap& body) {
+    return Keltra::ValueHelper::peekMap(Keltra::ValueHelper::peekMap(body, "data"), "user");
+}
+
 // The draw's new species: `zelvak_id` of every `data`/`user`/`add_zelvak_discoveries` entry of status 2.
 std::vector<int> discoveriesOf(const engine::HttpResponse* response) {
     std::vector<int> ids;
     const engine::ValueMap body = API::convertResponseToValueMap(response);
-    const auto mapAt = [](const engine::ValueMap& m, const char* key) -> const engine::ValueMap* {
-        const auto it = m.find(key);
-        return it != m.end() && it->second.getType() == engine::Value::Type::Map ? &it->second.asValueMap()
-                                                                                 : nullptr;
-    };
-    const engine::ValueMap* data = mapAt(body, "data");
-    const engine::ValueMap* u = data ? mapAt(*data, "user") : nullptr;
-    if (!u) return ids;
-    const auto list = u->find("add_zelvak_discoveries");
-    if (list == u->end() || list->second.getType() != engine::Value::Type::Vector) return ids;
-    for (const engine::Value& entry : list->second.asValueVector()) {
-        if (entry.getType() != engine::Value::Type::Map) continue;
-        const engine::ValueMap& e = entry.asValueMap();
-        const auto number = [&e](const char* key, int missing) {
-            const auto it = e.find(key);
-            return it != e.end() && it->second.isNumber() ? it->second.asInt() : missing;
-        };
-        if (number("status", -1) == 2 && number("zelvak_id", -1) != -1)
-            ids.push_back(number("zelvak_id", -1));
+    for (const engine::Value& entry :
+         Keltra::ValueHelper::peekVector(answeredUser(body), "add_zelvak_discoveries")) {
+        const engine::ValueMap e = Keltra::ValueHelper::toMap(entry, {});
+        const int id = Keltra::ValueHelper::getInt(e, "zelvak_id", -1);
+        if (Keltra::ValueHelper::getInt(e, "status", -1) == 2 && id != -1) ids.push_back(id);
     }
     return ids;
 }
@@ -107,20 +99,13 @@ std::vector<int> discoveriesOf(const engine::HttpResponse* response) {
 std::vector<int> drawnCreatures(const engine::HttpResponse* response, int count) {
     std::vector<int> ids;
     const engine::ValueMap body = API::convertResponseToValueMap(response);
-    const auto mapAt = [](const engine::ValueMap& m, const char* key) -> const engine::ValueMap* {
-        const auto it = m.find(key);
-        return it != m.end() && it->second.getType() == engine::Value::Type::Map ? &it->second.asValueMap()
-                                                                                 : nullptr;
-    };
-    const engine::ValueMap* data = mapAt(body, "data");
-    const engine::ValueMap* u = data ? mapAt(*data, "user") : nullptr;
-    const auto added = u ? u->find("add_user_zelvaks") : engine::ValueMap::const_iterator();
-    if (u && added != u->end() && added->second.getType() == engine::Value::Type::Vector) {
+    const engine::ValueMap& u = answeredUser(body);
+    const auto added = u.find("add_user_zelvaks");
+    if (added != u.end() && added->second.getType() == engine::Value::Type::Vector) {
         for (const engine::Value& entry : added->second.asValueVector()) {
-            if (entry.getType() != engine::Value::Type::Map) continue;
-            const auto id = entry.asValueMap().find("user_zelvak_id");
-            if (id == entry.asValueMap().end() || !id->second.isNumber()) continue;
-            if (user().getUserZelvakInfo(id->second.asInt())) ids.push_back(id->second.asInt());
+            const int id =
+                Keltra::ValueHelper::getInt(Keltra::ValueHelper::toMap(entry, {}), "user_zelvak_id", -1);
+            if (id != -1 && user().getUserZelvakInfo(id)) ids.push_back(id);
         }
         return ids;
     }

@@ -23,6 +23,7 @@
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
 #include "keltra/services/SoundManager.h"
 #include "keltra/services/StringUtils.h"
+#include "keltra/services/ValueHelper.h"
 #include "keltra/ui/ScrollBar.h"
 
 namespace Fenwaro::Scenes::Menu {
@@ -167,14 +168,8 @@ void HomeOtherCouponContents::startAPI() {
 
 void HomeOtherCouponContents::onAPIRequestSucceeded(int, engine::HttpResponse* response) {
     const engine::ValueMap body = API::convertResponseToValueMap(response);
-    std::string message;
-    if (const auto data = body.find("data");
-        data != body.end() && data->second.getType() == engine::Value::Type::Map) {
-        const engine::ValueMap& map = data->second.asValueMap();
-        if (const auto m = map.find("message");
-            m != map.end() && m->second.getType() == engine::Value::Type::String)
-            message = m->second.asString();
-    }
+    const std::string message =
+        Keltra::ValueHelper::getString(Keltra::ValueHelper::peekMap(body, "data"), "message", "");
     finishRequest([message] { showMessageDialog("", message, nullptr); });
 }
 

@@ -19,6 +19,7 @@
 #include "game/scenes/menu/quest/TableViewDungeonCell.h"
 #include "game/scenes/menu/quest/TableViewStageCell.h"
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
+#include "keltra/services/ValueHelper.h"
 #include "keltra/ui/ScrollBar.h"
 
 namespace Fenwaro::Scenes::Menu {
@@ -164,17 +165,11 @@ std::vector<int> QuestStageContents::listStages(int dungeonId) {
 std::vector<int> QuestStageContents::getPartnerUserIDs(const engine::HttpResponse* response) {
     std::vector<int> ids;
     const engine::ValueMap body = API::convertResponseToValueMap(response);
-    const auto data = body.find("data");
-    if (data == body.end() || data->second.getType() != engine::Value::Type::Map) return ids;
-    const engine::ValueMap& map = data->second.asValueMap();
-    const auto friends = map.find("user_friends");
-    if (friends == map.end() || friends->second.getType() != engine::Value::Type::Vector) return ids;
-    for (const engine::Value& entry : friends->second.asValueVector()) {
-        if (entry.getType() != engine::Value::Type::Map) continue;
-        const engine::ValueMap& f = entry.asValueMap();
-        const auto id = f.find("id");
-        const int value = id != f.end() && id->second.isNumber() ? id->second.asInt() : -1;
-        if (value != -1) ids.push_back(value);
+    using Keltra::ValueHelper;
+    for (const engine::Value& entry :
+         ValueHelper::peekVector(ValueHelper::peekMap(body, "data"), "user_friends")) {
+        const int id = ValueHelper::getInt(ValueHelper::toMap(entry, {}), "id", -1);
+        if (id != -1) ids.push_back(id);
     }
     return ids;
 }
