@@ -149,13 +149,20 @@ TEST_F(TutorialZelvakPagesTest, AFailedSendOffersOnlyToSendAgainAndStoresNothing
 class TutorialZelvakGuideTest : public TutorialZelvakPagesTest,
                                 public ::testing::WithParamInterface<float> {};
 
-TEST_P(TutorialZelvakGuideTest, TheEditorsGuidesStandFromTheScreensCentre) {
+TEST_P(TutorialZelvakGuideTest, TheGuidesStandFromTheScreensCentre) {
     useVisibleWidth(GetParam());
-    Tutorial::ZelvakEditContents* editor = openEditor();
-    ASSERT_NE(editor, nullptr);
+    give(12, 4);
+    ASSERT_NE(openAt(2), nullptr);
     const float c = centre();
     EXPECT_FLOAT_EQ(c, GetParam() / 2);
     const std::string width = std::to_string(static_cast<int>(GetParam()));
+    expectRect(spotlight(), {c - 314, 741, 620, 94}, "the party row");
+    expectArrow(c, 835, "the party row");
+    screenshot("tutorial_creature_top_" + width);
+    touchRow(currentAs<Tutorial::ZelvakTopContents>(), 0);
+    settle();
+    auto* editor = currentAs<Tutorial::ZelvakEditContents>();
+    ASSERT_NE(editor, nullptr);
     expectRect(spotlight(), box(c + 80, 676), "the empty slot");
     expectInside(editor->getParty(0)->getStatus(2)->getIcon(), box(c + 80, 676), "the empty slot");
     expectArrow(c + 80 + 53.5f, 783, "the empty slot");
