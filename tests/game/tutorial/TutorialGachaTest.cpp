@@ -129,6 +129,15 @@ protected:
         return {x0, y0, x1 - x0, y1 - y0};
     }
     engine::Sprite* arrow() const { return mMenu->getSupportLayer()->getArrow(); }
+    // Where the bouncing arrow was put: the lowest point it passes over two seconds of bouncing.
+    engine::Vec2 arrowPlace() {
+        engine::Vec2 low = arrow()->getPosition();
+        for (int frame = 0; frame < 120; ++frame) {
+            mApp.step();
+            if (arrow()->getPositionY() < low.y) low = arrow()->getPosition();
+        }
+        return low;
+    }
     static void expectRect(const engine::Rect& got, const engine::Rect& want) {
         EXPECT_NEAR(got.origin.x, want.origin.x, 0.01f);
         EXPECT_NEAR(got.origin.y, want.origin.y, 0.01f);
@@ -190,16 +199,21 @@ TEST_F(TutorialGachaTest, TheGachaTopLightsTheStoneRowAndOnlyThatRowActs) {
     struct Case {
         long row;
         bool acts;
+        float width;
     };
-    for (const Case& c : {Case{0, false}, Case{1, true}}) {
-        SCOPED_TRACE(c.row);
+    for (const Case& c : {Case{0, false, 720}, Case{1, true, 720}, Case{1, true, 960}}) {
+        SCOPED_TRACE(std::to_string(c.row) + " at " + std::to_string(c.width));
+        useVisibleWidth(c.width);
         ASSERT_NE(openAt(8), nullptr);
         auto* top = page<Tutorial::GachaTopContents>();
         ASSERT_NE(top, nullptr) << "the tutorial's own gacha top";
         EXPECT_EQ(currentId(), 42);
         EXPECT_FALSE(top->isSubContents());
         mApp.step();
-        expectRect(litRect(), {visibleWidth() / 2 - 314, 741 - 116, 620, 94});
+        expectRect(litRect(), {c.width / 2 - 314, 741 - 116, 620, 94});
+        const engine::Vec2 place = arrowPlace();
+        EXPECT_FLOAT_EQ(place.x, c.width / 2);
+        EXPECT_NEAR(place.y, 835 - 116, 0.5f) << "over row 1";
         EXPECT_TRUE(allTabsLocked());
         EXPECT_EQ(countUnder<engine::WebView>(top), 0) << "no message of the offer";
 
@@ -237,8 +251,9 @@ TEST_F(TutorialGachaTest, TheDrawButtonIsLitTwoPointsNarrowerAndRaisedByTwoWhere
         expectRect(litRect(),
                    {button.origin.x, button.origin.y + 2, button.size.width - 2, button.size.height});
         ASSERT_TRUE(arrow()->isVisible());
-        EXPECT_FLOAT_EQ(arrow()->getPositionX(), width / 2);
-        EXPECT_NEAR(arrow()->getPositionY(), button.origin.y + button.size.height, 75.0f);
+        const engine::Vec2 place = arrowPlace();
+        EXPECT_FLOAT_EQ(place.x, width / 2);
+        EXPECT_NEAR(place.y, button.origin.y + button.size.height, 0.5f) << "on the button's top edge";
         EXPECT_TRUE(allTabsLocked());
     }
 }
