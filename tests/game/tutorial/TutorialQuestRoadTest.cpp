@@ -175,8 +175,9 @@ TEST_F(TutorialQuestRoadTest, OnTheHelperAndPartyPagesOnlyTheGuidedTargetsAct) {
     for (const Case& c : partyCases) {
         c.touch();
         mApp.advance(0.6);
+        // An accepted quest start blocks taps until the battle comes.
         const bool acted =
-            runningTag() != -1 || callsTo("quest/stage") > 0 ||
+            runningTag() != -1 || mMenu->isTapBlocked() ||
             (current<Tutorial::QuestSelectPartyContents>() == party && pages->getCurrentPageIndex() != shown);
         EXPECT_EQ(acted, c.acts) << "party confirmation: " << c.target;
         if (acted) break;
