@@ -117,7 +117,8 @@ protected:
         for (const auto& command : mApp.lastFrame().commands) {
             const auto* triangles = std::get_if<engine::TrianglesCommand>(&command);
             if (!triangles || triangles->blend != engine::BlendMode::Brighten) continue;
-            for (const engine::Vec2& v : triangles->vertices) {
+            for (const engine::Vec2& local : triangles->vertices) {
+                const engine::Vec2 v = triangles->transform.apply(local);
                 x0 = any ? std::min(x0, v.x) : v.x;
                 y0 = any ? std::min(y0, v.y) : v.y;
                 x1 = any ? std::max(x1, v.x) : v.x;
