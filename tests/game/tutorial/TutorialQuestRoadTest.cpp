@@ -243,6 +243,19 @@ TEST_F(TutorialQuestRoadTest, TheGuideFollowsTheCentreOfAnyVisibleWidth) {
     }
 }
 
+TEST_F(TutorialQuestRoadTest, WithNoHelperOfferedTheQuestTabLeadsBackToTheDungeonList) {
+    ASSERT_NE(openAt(3), nullptr);
+    mApp.advance(0.5);
+    changeTo(Tutorial::QuestFriendContents::create(Tutorial::QuestDungeonContents::tutorialDungeonId(), 101,
+                                                   std::vector<int>{}));
+    for (int item = 0; item < Item::kItemCount; ++item)
+        EXPECT_EQ(mMenu->isMenuTabEnabled(item), item == Item::Quest) << item;
+    EXPECT_TRUE(mMenu->getSupportLayer()->getArrow()->isVisible());
+    tapTab(Item::Quest);
+    ASSERT_TRUE(mApp.runUntil([&] { return current<Tutorial::QuestDungeonContents>() != nullptr; }));
+    EXPECT_EQ(prefs()->getTutorialProgressFlag(), 3);
+}
+
 TEST_F(TutorialQuestRoadTest, Screenshots) {
     Tutorial::QuestFriendContents* helpers = reachHelpers(0);
     ASSERT_NE(helpers, nullptr);
