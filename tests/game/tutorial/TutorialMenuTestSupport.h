@@ -13,10 +13,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/data/dungeon/DungeonDataManager.h"
+#include "game/data/dungeon/DungeonInfo.h"
 #include "game/data/resources/DLResourcesPath.h"
 #include "game/scenes/menu/ContentsArea.h"
 #include "game/scenes/tutorial/TutorialBattles.h"
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
+#include "game/scenes/tutorial/menu/TutorialQuestDungeonContents.h"
 #include "keltra/services/FileUtils.h"
 #include "tests/game/menu/MenuPageTest.h"
 
@@ -105,6 +107,15 @@ protected:
         mApp.tap(engine::testing::TestApp::centerOf(
             mMenu->getMenuTab()->getItem(static_cast<Item::ItemType>(item))));
         mApp.step();
+    }
+    // The tutorial dungeon of the master data and its stage.
+    static int tutorialDungeon() {
+        return Fenwaro::Scenes::Tutorial::QuestDungeonContents::tutorialDungeonId();
+    }
+    static int tutorialStage() {
+        const auto* dungeon =
+            Fenwaro::Data::Local::DungeonDataManager::getInstance()->getDungeonInfo(tutorialDungeon());
+        return dungeon && !dungeon->getStages().empty() ? dungeon->getStages().front()->getId() : -1;
     }
     int runningTag() const {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
