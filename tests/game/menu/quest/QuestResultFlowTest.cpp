@@ -30,7 +30,7 @@
 #include "game/scenes/status/StatusStandIns.h"
 #include "keltra/ui/TransitionSupport.h"
 #include "keltra/ui/YesNoDialog.h"
-#include "tests/game/menu/quest/QuestResultTestSupport.h"
+#include "tests/game/menu/quest/QuestTestSupport.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ std::vector<float> segment(float from, float to) {
     return values;
 }
 
-class QuestResultFlowTest : public questresult_test::QuestResultTest {
+class QuestResultFlowTest : public questtest::QuestResultTest {
 protected:
     void SetUp() override {
         QuestResultTest::SetUp();
@@ -453,6 +453,25 @@ TEST_F(QuestResultFlowTest, TheFifteenthWinAsksForAReviewOnce) {
         EXPECT_EQ(mManager->changes.back().contentsId, 17);
         EXPECT_EQ(opened.size(), 1u);
     }
+}
+
+// For a person to look at: the first level-up panel with both gains, the first-clear panel, and seven
+// talismans part turned (the new species' details refused, so the show runs on).
+TEST_F(QuestResultFlowTest, Screenshots) {
+    mMenu->allowSceneTransition = false;
+    const std::vector<std::pair<int, int>> brought{{101, 2}, {102, 30}, {103, 5}, {104, 30},
+                                                   {105, 8}, {106, 26}, {107, 1}};
+    ASSERT_NE(resultOf("level = 5, exp = 333, money = 1000",
+                       {7, 743, 1350, 24, 13, brought, {30}, FirstClear::Yes}),
+              nullptr);
+    at(0.9);
+    screenshot("quest_result_levelup_gains");
+    ASSERT_TRUE(mApp.runUntil([&] { return mLayer->getFirstClearPanel()->isVisible(); }));
+    mApp.advance(0.5);
+    screenshot("quest_result_first_clear");
+    ASSERT_TRUE(mApp.runUntil([&] { return turned() == 4; }, 30));
+    mApp.advance(0.4);
+    screenshot("quest_result_seven_talismans");
 }
 
 }  // namespace

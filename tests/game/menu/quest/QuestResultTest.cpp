@@ -34,14 +34,14 @@
 #include "keltra/ui/TransitionSupport.h"
 #include "keltra/ui/YesNoDialog.h"
 #include "tests/game/menu/MenuPageTest.h"
-#include "tests/game/menu/quest/QuestResultTestSupport.h"
+#include "tests/game/menu/quest/QuestTestSupport.h"
 
 namespace {
 
 using namespace Fenwaro::Scenes::Menu;
 using Progress = Fenwaro::Data::Local::QuestProgressDataManager;
 namespace Paths = Fenwaro::InterruptionDataPath;
-using questresult_test::QuestResultTest;
+using questtest::QuestResultTest;
 
 TEST(QuestResultRules, LevelsTalismanPlacesAndNewSpecies) {
     using L = QuestResultAnimationLayer;

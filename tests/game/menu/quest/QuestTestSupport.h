@@ -12,6 +12,7 @@
 #include "game/api/QuestEndpoints.h"
 #include "game/api/SocialEndpoints.h"
 #include "game/data/level/LevelDataManager.h"
+#include "game/data/master/SkillDataManager.h"
 #include "game/data/quest/QuestProgressDataManager.h"
 #include "game/data/resources/DLResourcesPath.h"
 #include "game/scenes/common/ZelvakPictures.h"
@@ -19,27 +20,32 @@
 #include "keltra/services/FileUtils.h"
 #include "tests/game/menu/MenuPageTest.h"
 
-namespace questresult_test {
+namespace questtest {
+
+// The species, skills, level tables and creature pictures a download leaves, stored and loaded.
+inline void storeDownloadedFiles() {
+    namespace DL = Fenwaro::DLResourcesPath;
+    const auto& store = *Keltra::FileUtils::getInstance();
+    for (const auto& file :
+         devserver::makeFixtureFiles(std::filesystem::path(FENWARO_SOURCE_DIR) / "devserver/data")) {
+        if (file.type != DL::Zelvak && file.type != DL::Data) continue;
+        const std::string path = DL::getRootPathWithType(file.type) + "/" + file.name;
+        ASSERT_TRUE(store.saveDataToFile(path, file.bytes.data(), file.bytes.size())) << path;
+    }
+    // The species are in already; the level tables and skills are not.
+    ASSERT_TRUE(Fenwaro::Data::Local::LevelDataManager::getInstance()->loadLocalData());
+    ASSERT_TRUE(Fenwaro::Data::Local::SkillDataManager::getInstance()->loadLocalData());
+    ASSERT_TRUE(Fenwaro::Scenes::loadAllZelvakIconAtlas());
+}
 
 // The quest result page against the local server: a player who has just finished a quest there, with
-// the level tables and creature pictures a download leaves.
+// the files a download leaves.
 class QuestResultTest : public menutest::MenuPageTest {
 protected:
     void SetUp() override {
         MenuPageTest::SetUp();
         mApp.clock().setEpochMilliseconds(1798372800LL * 1000);
-        // The species, skills, level tables and creature pictures a download leaves.
-        namespace DL = Fenwaro::DLResourcesPath;
-        const auto& store = *Keltra::FileUtils::getInstance();
-        for (const auto& file :
-             devserver::makeFixtureFiles(std::filesystem::path(FENWARO_SOURCE_DIR) / "devserver/data")) {
-            if (file.type != DL::Zelvak && file.type != DL::Data) continue;
-            const std::string path = DL::getRootPathWithType(file.type) + "/" + file.name;
-            ASSERT_TRUE(store.saveDataToFile(path, file.bytes.data(), file.bytes.size())) << path;
-        }
-        // The species are in already; the level tables are not.
-        ASSERT_TRUE(Fenwaro::Data::Local::LevelDataManager::getInstance()->loadLocalData());
-        ASSERT_TRUE(Fenwaro::Scenes::loadAllZelvakIconAtlas());
+        storeDownloadedFiles();
     }
 
     // Player 2 starts stage 202 of dungeon 2 with `helper` and ends it as `flag`; the server's row
@@ -94,4 +100,4 @@ protected:
     Row mBefore{};
 };
 
-}  // namespace questresult_test
+}  // namespace questtest
