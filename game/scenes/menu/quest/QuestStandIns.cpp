@@ -21,7 +21,7 @@ ShadeColor scaled(ShadeColor c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-// A rounded plate of `fill` with a rim `rim` px wide, lit from above.
+// A plate of `fill` with an `edge` rim `rim` px wide and corners of radius `corner` px, lit from above.
 void plate(const std::string& name, int w, int h, ShadeColor fill, ShadeColor edge, float rim = 5,
            float corner = 14) {
     const float hw = static_cast<float>(w) / 2, hh = static_cast<float>(h) / 2;
