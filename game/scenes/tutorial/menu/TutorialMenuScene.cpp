@@ -11,6 +11,8 @@
 #include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/tutorial/SupportLayer.h"
 #include "game/scenes/tutorial/TutorialProgress.h"
+#include "game/scenes/tutorial/menu/TutorialGachaTopContents.h"
+#include "game/scenes/tutorial/menu/TutorialGachaZelvakStoneContents.h"
 #include "game/scenes/tutorial/menu/TutorialQuestDungeonContents.h"
 #include "game/scenes/tutorial/menu/TutorialZelvakReinforceContents.h"
 #include "game/scenes/tutorial/menu/TutorialZelvakTopContents.h"
@@ -66,10 +68,10 @@ bool MenuScene::initSceneWithArgs(EntranceType, const engine::ValueMap&) {
             initZelvakReinforceContents();
             break;
         case TutorialMenuPage::GachaTop:
-            addFirstPage(Menu::createContents<Menu::GachaTopContents>(), false, MenuTabItem::Gacha);
+            addFirstPage(GachaTopContents::create(), false, MenuTabItem::Gacha);
             break;
         case TutorialMenuPage::StoneGacha:
-            addFirstPage(Menu::createContents<Menu::GachaZelvakStoneContents>(), false, MenuTabItem::Gacha);
+            addFirstPage(GachaZelvakStoneContents::create(), false, MenuTabItem::Gacha);
             break;
         case TutorialMenuPage::None:
             break;
@@ -167,7 +169,7 @@ void MenuScene::onTapZelvak(engine::Ref*, engine::ControlEvent) {
 void MenuScene::onTapGacha(engine::Ref*, engine::ControlEvent) {
     if (!tabActs(MenuTabItem::Gacha)) return;
     Fenwaro::playSE(ResourcesPath::SE::Select);
-    changeToTop(MenuTabItem::Gacha, Menu::createContents<Menu::GachaTopContents>());
+    changeToTop(MenuTabItem::Gacha, GachaTopContents::create());
     if (mSupportLayer) mSupportLayer->resetAll(0);
 }
 
