@@ -16,6 +16,7 @@
 #include "game/scenes/menu/friend/FriendPageFlow.h"
 #include "game/scenes/menu/quest/QuestFriendContents.h"
 #include "game/scenes/menu/quest/QuestParty.h"
+#include "game/scenes/menu/quest/QuestStandIns.h"
 #include "game/scenes/menu/widgets/PageControlView.h"
 #include "game/scenes/menu/widgets/PageScrollView.h"
 #include "game/scenes/opening/HandOver.h"
@@ -29,6 +30,7 @@ namespace QuestSelectPartyContentsUI {
 
 engine::Node* createLayoutNode() {
     using Page = QuestSelectPartyContents;
+    registerQuestPageStandIns();
     auto* root = engine::Node::create();
     root->setContentSize({720, 1280});
 
@@ -176,12 +178,15 @@ void QuestSelectPartyContents::onAPIRequestSucceeded(int, engine::HttpResponse*)
     startBattle();
 }
 
-void QuestSelectPartyContents::startBattle() {
+bool QuestSelectPartyContents::replaceSceneWithBattle() {
     using Opening::HandOver;
     using Opening::HandOverTarget;
-    if (Keltra::TransitionSupport::replaceScene<HandOver, engine::TransitionFade>(
-            kBattleFadeSeconds, HandOverTarget::QuestBattle))
-        return;
+    return Keltra::TransitionSupport::replaceScene<HandOver, engine::TransitionFade>(
+        kBattleFadeSeconds, HandOverTarget::QuestBattle);
+}
+
+void QuestSelectPartyContents::startBattle() {
+    if (replaceSceneWithBattle()) return;
     // The quest is started on the server and stored here: wait for the running scene change to end.
     if (!Keltra::TransitionSupport::getInstance()) {
         scheduleOnce([this](float) { startBattle(); }, 0.0f, "startBattle");

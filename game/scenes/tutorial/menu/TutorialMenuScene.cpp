@@ -14,6 +14,8 @@
 #include "game/scenes/tutorial/menu/TutorialGachaTopContents.h"
 #include "game/scenes/tutorial/menu/TutorialGachaZelvakStoneContents.h"
 #include "game/scenes/tutorial/menu/TutorialQuestDungeonContents.h"
+#include "game/scenes/tutorial/menu/TutorialZelvakReinforceContents.h"
+#include "game/scenes/tutorial/menu/TutorialZelvakTopContents.h"
 #include "keltra/ui/CreateFuncTemplate.h"
 
 namespace Fenwaro::Scenes::Tutorial {
@@ -101,7 +103,7 @@ void MenuScene::initQuestResultContents() {
 }
 
 void MenuScene::initZelvakTopContents() {
-    addFirstPage(Menu::createContents<Menu::ZelvakTopContents>(), true, MenuTabItem::Zelvak);
+    addFirstPage(ZelvakTopContents::create(), true, MenuTabItem::Zelvak);
 }
 
 void MenuScene::initZelvakReinforceContents() {
@@ -117,7 +119,7 @@ void MenuScene::initZelvakReinforceContents() {
             base = zelvak->getUserZelvakId();
             break;
         }
-    addFirstPage(Menu::createContents<Menu::ZelvakReinforceContents, int>(base), true, MenuTabItem::Zelvak);
+    addFirstPage(ZelvakReinforceContents::create(base), true, MenuTabItem::Zelvak);
 }
 
 void MenuScene::onEnterTransitionDidFinish() {
@@ -160,7 +162,7 @@ void MenuScene::onTapQuest(engine::Ref*, engine::ControlEvent) {
 void MenuScene::onTapZelvak(engine::Ref*, engine::ControlEvent) {
     if (!tabActs(MenuTabItem::Zelvak)) return;
     Fenwaro::playSE(ResourcesPath::SE::Select);
-    changeToTop(MenuTabItem::Zelvak, Menu::createContents<Menu::ZelvakTopContents>());
+    changeToTop(MenuTabItem::Zelvak, ZelvakTopContents::create());
     if (mSupportLayer) mSupportLayer->resetAll(0);
 }
 
