@@ -15,6 +15,8 @@ namespace Fenwaro::Scenes::Tutorial {
 
 namespace {
 
+// The third quest's result was sent: the draw is what is left.
+constexpr int kProgressBeforeDraw = 8;
 // The value the paid draw leaves: the tutorial is over.
 constexpr int kProgressAfterDraw = kProgressFinished;
 constexpr float kSpotlightInset = 2;
@@ -32,7 +34,7 @@ void GachaZelvakStoneContents::initContents() {
 }
 
 void GachaZelvakStoneContents::onFinishEnterAnimation() {
-    if (storedProgress() > 8) {
+    if (storedProgress() > kProgressBeforeDraw) {
         showTutorialFinishedGacha();
         return;
     }
