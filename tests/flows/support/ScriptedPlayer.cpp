@@ -1,0 +1,448 @@
+#include "tests/flows/support/ScriptedPlayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <thread>
+#include <typeinfo>
+
+#include "engine/ui/EditBox.h"
+#include "engine/ui/TableView.h"
+#include "game/data/master/ZelvakBaseInfo.h"
+#include "game/data/preferences/PreferenceManager.h"
+#include "game/data/quest/QuestProgressDataManager.h"
+#include "game/scenes/menu/ContentsArea.h"
+#include "game/scenes/menu/friend/FriendRequestDialogLayer.h"
+#include "game/scenes/menu/quest/QuestResultAnimationLayer.h"
+#include "game/scenes/menu/quest/QuestResultContents.h"
+#include "game/scenes/menu/scene/MenuFriendPointDialogLayer.h"
+#include "game/scenes/menu/scene/MenuNotificationDialogLayer.h"
+#include "game/scenes/menu/scene/MenuScene.h"
+#include "game/scenes/menu/scene/MenuSceneUI.h"
+#include "game/scenes/opening/TitleScene.h"
+#include "game/scenes/opening/UserCreateScene.h"
+#include "game/scenes/opening/UserPolicyScene.h"
+#include "game/scenes/quest/puzzle/PuzzleLayer.h"
+#include "game/scenes/quest/scene/QuestScene.h"
+#include "game/scenes/quest/status/QuestAllyZelvakStatus.h"
+#include "game/scenes/quest/world/World.h"
+#include "game/scenes/status/StatusScene.h"
+#include "keltra/ui/MessageDialog.h"
+#include "keltra/ui/NodeDialog.h"
+#include "keltra/ui/YesNoDialog.h"
+
+namespace flows {
+
+namespace Menu = Fenwaro::Scenes::Menu;
+namespace Opening = Fenwaro::Scenes::Opening;
+namespace Quest = Fenwaro::Scenes::Quest;
+
+namespace {
+// How long a person looks at a screen that has just appeared before touching it.
+constexpr double kLook = 0.5;
+
+bool shownWithAncestors(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+}  // namespace
+
+// ----- What is on screen ---------------------------------------------------------------------------
+
+void ScriptedPlayer::visit(const std::function<void(engine::Node*)>& fn) const {
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        for (engine::Node* child : node->getChildren()) {
+            if (!child->isVisible()) continue;
+            fn(child);
+            walk(child);
+        }
+    };
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) walk(running);
+}
+
+Menu::MenuScene* ScriptedPlayer::menu() const {
+    return screen<Menu::MenuScene>();
+}
+
+Menu::ContentsArea* ScriptedPlayer::currentPage() const {
+    Menu::MenuScene* m = menu();
+    if (!m || m->getNextContents()) return nullptr;
+    return m->getCurrentContents();
+}
+
+int ScriptedPlayer::pageId() const {
+    Menu::ContentsArea* p = currentPage();
+    return p ? p->getContentsId() : -1;
+}
+
+Quest::QuestScene* ScriptedPlayer::battle() const {
+    return screen<Quest::QuestScene>();
+}
+
+bool ScriptedPlayer::settled(const engine::Node* dialog) const {
+    return dialog && dialog != mAnswered.get() && shownWithAncestors(dialog) && dialog->getScale() > 0.999f &&
+           dialog->getNumberOfRunningActions() == 0;
+}
+
+Keltra::MessageDialog* ScriptedPlayer::message() const {
+    auto* d = find<Keltra::MessageDialog>();
+    return settled(d) ? d : nullptr;
+}
+
+Keltra::YesNoDialog* ScriptedPlayer::question() const {
+    auto* d = find<Keltra::YesNoDialog>();
+    return settled(d) ? d : nullptr;
+}
+
+std::string ScriptedPlayer::messageText() const {
+    auto* d = find<Keltra::MessageDialog>();
+    return d && d->getMessageLabel() ? d->getMessageLabel()->getString() : std::string();
+}
+
+// ----- Moves ---------------------------------------------------------------------------------------
+
+void ScriptedPlayer::tap(const engine::Node* node) {
+    tapAt(engine::testing::TestApp::centerOf(node));
+}
+
+void ScriptedPlayer::tapAt(engine::Vec2 point) {
+    mApp.tap(point);
+}
+
+bool ScriptedPlayer::tapRow(engine::TableView* table, long row) {
+    if (!table || !table->getDataSource()) return fail("no table to touch");
+    if (row >= table->numberOfCells()) return fail("the table has no row " + std::to_string(row));
+    const engine::Size size = table->getDataSource()->tableCellSizeForIndex(table, row);
+    const engine::Vec2 local = table->offsetFromIndex(row) + engine::Vec2(size.width / 2, size.height / 2);
+    tapAt(table->getContainer()->convertToWorldSpace(local));
+    mApp.step();
+    return true;
+}
+
+bool ScriptedPlayer::tapTab(int item) {
+    Menu::MenuScene* m = menu();
+    if (!m) return fail("no menu for the tab " + std::to_string(item));
+    engine::Node* button = Menu::MenuSceneUI::getTabButton(m->getRootNode(), item);
+    if (!button) return fail("no tab " + std::to_string(item));
+    note("tab " + std::to_string(item));
+    tap(button);
+    mApp.step();
+    return true;
+}
+
+void ScriptedPlayer::back() {
+    mApp.back();
+}
+
+bool ScriptedPlayer::waitFor(const std::function<bool()>& done, double realSeconds) {
+    return mApp.runUntil(done, realSeconds);
+}
+
+bool ScriptedPlayer::pressOK(double realSeconds) {
+    if (!waitFor([&] { return message() != nullptr; }, realSeconds)) return fail("no message came");
+    Keltra::MessageDialog* d = message();
+    note("OK on \"" + messageText() + "\"");
+    mAnswered = d;
+    tap(d->getButton());
+    mApp.step();
+    return true;
+}
+
+bool ScriptedPlayer::answer(bool yes, double realSeconds) {
+    if (!waitFor([&] { return question() != nullptr; }, realSeconds)) return fail("no question came");
+    Keltra::YesNoDialog* d = question();
+    note(std::string(yes ? "yes" : "no") + " to \"" +
+         (d->getTitleLabel() ? d->getTitleLabel()->getString() : std::string()) + "\"");
+    mAnswered = d;
+    tap(yes ? d->getYesButton() : d->getNoButton());
+    mApp.step();
+    return true;
+}
+
+bool ScriptedPlayer::fail(const std::string& what) {
+    mError = what;
+    mTrail.push_back("failed: " + what);
+    return false;
+}
+
+// ----- The opening ---------------------------------------------------------------------------------
+
+bool ScriptedPlayer::agreeToTerms() {
+    if (!waitFor([&] { return screen<Opening::UserPolicyScene>() != nullptr; }, 30))
+        return fail("the terms never showed");
+    wait(kLook);
+    note("agree to the terms");
+    tap(screen<Opening::UserPolicyScene>()->nodes().yesButton);
+    if (!waitFor([&] { return screen<Opening::TitleScene>() != nullptr; }, 30))
+        return fail("no title after the terms");
+    return true;
+}
+
+bool ScriptedPlayer::startAtTitle() {
+    if (!waitFor([&] { return screen<Opening::TitleScene>() != nullptr; }, 30)) return fail("no title");
+    wait(kLook);
+    engine::RefPtr<Opening::TitleScene> title = screen<Opening::TitleScene>();
+    note("start at the title");
+    tap(title->nodes().startButton);
+    if (!waitFor([&] { return screen<Opening::TitleScene>() == nullptr; }, 30))
+        return fail("the title stayed");
+    return true;
+}
+
+bool ScriptedPlayer::createUser(const std::string& name, int element) {
+    if (!waitFor([&] { return screen<Opening::UserCreateScene>() != nullptr; }, 30))
+        return fail("no user creation");
+    wait(kLook);
+    engine::RefPtr<Opening::UserCreateScene> create = screen<Opening::UserCreateScene>();
+    note("name " + name);
+    create->nameBox()->type(name);
+    tap(create->decisionButton());
+    wait(kLook);
+    note("starter of element " + std::to_string(element));
+    tap(create->starterButton(element));
+    wait(kLook);
+    if (!create->confirmLayer()->isVisible()) return fail("no confirmation of the new player");
+    tap(create->yesButton());
+    auto* prefs = Fenwaro::Data::Local::PreferenceManager::getInstance();
+    if (!waitFor([&] { return prefs->getUserID() > 0 && !prefs->getUserUUID().empty(); }, 60))
+        return fail("the account was not stored");
+    return true;
+}
+
+bool ScriptedPlayer::syncIntoMenu(double realSeconds) {
+    note("data sync");
+    const bool reached = waitFor(
+        [&] {
+            if (menu()) return true;
+            // A download that failed on the way waits in its retry dialog: OK goes on.
+            if (Keltra::MessageDialog* retry = message()) {
+                note("OK on \"" + messageText() + "\" during the sync");
+                mAnswered = retry;
+                tap(retry->getButton());
+            }
+            return false;
+        },
+        realSeconds);
+    return reached ? true : fail("data sync never reached the menu");
+}
+
+bool ScriptedPlayer::settleMenu() {
+    if (!waitFor([&] { return menu() != nullptr; }, 60)) return fail("no menu");
+    int quiet = 0;
+    const bool calm = waitFor(
+        [&] {
+            Menu::MenuScene* m = menu();
+            if (!m) return false;
+            Keltra::NodeDialog* panel = m->getStartupDialog();
+            if (settled(panel)) {
+                engine::Node* ok = nullptr;
+                if (auto* notices = dynamic_cast<Menu::MenuNotificationDialogLayer*>(panel->getNode()))
+                    ok = notices->getChildByTag(Menu::MenuDialogLayerBase::kInnerTag)
+                             ->getChildByTag(Menu::MenuNotificationDialogLayer::kOkTag);
+                else if (auto* mail = dynamic_cast<Menu::MenuFriendPointDialogLayer*>(panel->getNode()))
+                    ok = mail->getChildByTag(Menu::MenuDialogLayerBase::kInnerTag)
+                             ->getChildByTag(Menu::MenuFriendPointDialogLayer::kOkTag);
+                if (ok) {
+                    note("OK on a start-up panel");
+                    mAnswered = panel;
+                    tap(ok);
+                }
+            } else if (Keltra::MessageDialog* d = message()) {
+                note("OK on \"" + messageText() + "\"");
+                mAnswered = d;
+                tap(d->getButton());
+            }
+            const bool free = !m->getStartupDialog() && !find<Keltra::MessageDialog>() &&
+                              !m->isTapBlocked() && currentPage() != nullptr;
+            quiet = free ? quiet + 1 : 0;
+            return quiet > 30;
+        },
+        120);
+    return calm ? true : fail("the menu never came free");
+}
+
+bool ScriptedPlayer::waitForPage(int id, double realSeconds) {
+    const bool there = waitFor(
+        [&] {
+            Menu::MenuScene* m = menu();
+            return m && pageId() == id && !m->isTapBlocked();
+        },
+        realSeconds);
+    if (!there)
+        return fail("the page " + std::to_string(id) + " never came (on " + std::to_string(pageId()) + ")");
+    note("page " + std::to_string(id));
+    wait(kLook);
+    return true;
+}
+
+bool ScriptedPlayer::leaveQuestResult(double realSeconds) {
+    constexpr int kQuestTop = 17;
+    std::uint64_t lastTapAll = 0;
+    const bool left = waitFor(
+        [&] {
+            if (pageId() == kQuestTop) return true;
+            if (auto* details = screen<Fenwaro::Scenes::Status::StatusScene>()) {
+                if (details != mAnswered.get() && details->getNumberOfRunningActions() == 0) {
+                    note("back from a new creature's details");
+                    mAnswered = details;
+                    wait(kLook);
+                    back();
+                }
+                return false;
+            }
+            auto* result = page<Menu::QuestResultContents>();
+            if (!result) return false;
+            if (Keltra::NodeDialog* request = result->getFriendRequestDialog(); settled(request)) {
+                note("no friend request to the helper");
+                mAnswered = request;
+                tap(result->getFriendRequestLayer()->getNoButton());
+            } else if (Keltra::YesNoDialog* q = question()) {
+                note("no to \"" + (q->getTitleLabel() ? q->getTitleLabel()->getString() : std::string()) +
+                     "\"");
+                mAnswered = q;
+                tap(q->getNoButton());
+            } else if (Keltra::MessageDialog* d = message()) {
+                note("OK on \"" + messageText() + "\"");
+                mAnswered = d;
+                tap(d->getButton());
+            } else if (result->getAnimationLayer() && result->getAnimationLayer()->isTapAllEnabled() &&
+                       mApp.frame() > lastTapAll + 120) {
+                note("tap the result away");
+                lastTapAll = mApp.frame();
+                tapAt({360, 200});
+            }
+            return false;
+        },
+        realSeconds);
+    if (!left)
+        return fail("the quest result never led back to the quest top (on " + std::to_string(pageId()) + ")");
+    return waitForPage(kQuestTop);
+}
+
+// ----- The battle ----------------------------------------------------------------------------------
+
+std::vector<int> ScriptedPlayer::choosePath() const {
+    Quest::QuestScene* fight = battle();
+    if (!fight || !fight->getPuzzleLayer()) return {};
+    const Quest::PuzzleBoard& board = fight->getPuzzleLayer()->getBoard();
+    const auto forced = board.swipeDropsRestriction();
+    if (!forced.empty()) return {forced.begin(), forced.end()};
+
+    // The elements that make the party attack; other runs only add to the combo.
+    std::set<Quest::Element> party;
+    auto* progress = Fenwaro::Data::Local::QuestProgressDataManager::getInstance();
+    for (int slot = 0; slot < Fenwaro::Data::Local::QuestProgressDataManager::kSlotCount; ++slot)
+        if (const auto* ally = progress->getAllyZelvakInfo(slot); ally && ally->getRecord())
+            party.insert(ally->getRecord()->getElement());
+
+    constexpr std::size_t kLimit = 8;
+    std::vector<int> best, path;
+    int bestScore = -1;
+    std::vector<bool> used(Quest::kBoardCells, false);
+    std::function<void()> extend = [&] {
+        const Quest::Element element = board.drop(path.front()).element;
+        // Three or more make a run; a run of the party's element makes it attack.
+        const int size = static_cast<int>(path.size());
+        const int score = size + (size >= 3 ? 1000 + (party.contains(element) ? 100 : 0) : 0);
+        if (score > bestScore) {
+            bestScore = score;
+            best = path;
+        }
+        if (path.size() >= kLimit) return;
+        for (int next = 0; next < Quest::kBoardCells; ++next) {
+            if (used[static_cast<std::size_t>(next)] || !Quest::isNeighbour(path.back(), next) ||
+                board.drop(next).element != element)
+                continue;
+            used[static_cast<std::size_t>(next)] = true;
+            path.push_back(next);
+            extend();
+            path.pop_back();
+            used[static_cast<std::size_t>(next)] = false;
+        }
+    };
+    for (int start = 0; start < Quest::kBoardCells; ++start) {
+        if (!Quest::isDropElement(board.drop(start).element)) continue;
+        path.assign(1, start);
+        used[static_cast<std::size_t>(start)] = true;
+        extend();
+        used[static_cast<std::size_t>(start)] = false;
+    }
+    return best;
+}
+
+void ScriptedPlayer::dragCells(const std::vector<int>& cells) {
+    Quest::PuzzleLayer* board = battle()->getPuzzleLayer();
+    std::vector<engine::Vec2> points;
+    for (int cell : cells)
+        points.push_back(board->convertToWorldSpace(
+            board->convertPointToPosition(Quest::cellColumn(cell), Quest::cellRow(cell))));
+    ++mDrags;
+    // Well inside the board's three seconds, at a finger's pace.
+    mApp.drag(points, std::max(0.3, 0.08 * static_cast<double>(points.size())));
+}
+
+bool ScriptedPlayer::winBattle(double gameSeconds) {
+    engine::RefPtr<Quest::QuestScene> fight = battle();
+    if (!fight) return fail("no battle on screen");
+    note("battle");
+    const auto end = mApp.frame() + static_cast<std::uint64_t>(std::lround(gameSeconds * 60));
+    // After a continue the battle waits for the server: real time lets the answer in.
+    bool awaitingServer = false;
+    while (mApp.frame() < end) {
+        if (battle() != fight.get()) {
+            note("the battle handed over after " + std::to_string(mDrags) + " drags");
+            return true;
+        }
+        if (Keltra::MessageDialog* d = message()) {
+            note("OK on \"" + messageText() + "\" in the battle");
+            mAnswered = d;
+            tap(d->getButton());
+            continue;
+        }
+        if (Keltra::YesNoDialog* q = question()) {
+            note("yes to \"" + (q->getTitleLabel() ? q->getTitleLabel()->getString() : std::string()) + "\"");
+            mAnswered = q;
+            ++mContinues;
+            awaitingServer = true;
+            tap(q->getYesButton());
+            continue;
+        }
+        Quest::World* world = fight->getWorld();
+        if (world && world->isAllowUserAction() &&
+            fight->getPuzzleLayer()->getState() == Quest::PuzzleBoard::State::Waiting) {
+            const std::vector<int> path = choosePath();
+            if (!path.empty()) {
+                awaitingServer = false;
+                dragCells(path);
+                continue;
+            }
+        }
+        mApp.step();
+        if (awaitingServer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const Quest::World* world = fight->getWorld();
+    if (auto* d = find<Keltra::Dialog>())
+        note(std::string("a dialog is open: ") + typeid(*d).name() + " scale " +
+             std::to_string(d->getScale()) + " actions " + std::to_string(d->getNumberOfRunningActions()));
+    {
+        const std::vector<int> path = choosePath();
+        std::string cells;
+        for (int c : path)
+            cells += " " + std::to_string(c);
+        note("path" + cells);
+        std::string grid;
+        const auto& b = fight->getPuzzleLayer()->getBoard();
+        for (int c = 0; c < Quest::kBoardCells; ++c)
+            grid += std::to_string(b.drop(c).element);
+        note("grid " + grid);
+    }
+    return fail("the battle did not end within " + std::to_string(gameSeconds) +
+                " s: " + std::to_string(mDrags) + " drags, sequence " +
+                std::to_string(world ? world->getSequence() : -1) + ", state " +
+                std::to_string(world ? static_cast<int>(world->getBattleState()) : -1) + ", board " +
+                std::to_string(static_cast<int>(fight->getPuzzleLayer()->getState())));
+}
+
+}  // namespace flows
