@@ -12,14 +12,19 @@
 #include "game/data/master/ZelvakBaseInfo.h"
 #include "game/data/preferences/PreferenceManager.h"
 #include "game/data/quest/QuestProgressDataManager.h"
+#include "game/scenes/gacha/GachaScene.h"
 #include "game/scenes/menu/ContentsArea.h"
 #include "game/scenes/menu/friend/FriendRequestDialogLayer.h"
+#include "game/scenes/menu/quest/QuestFriendContents.h"
+#include "game/scenes/menu/quest/QuestFriendPopUp.h"
 #include "game/scenes/menu/quest/QuestResultAnimationLayer.h"
 #include "game/scenes/menu/quest/QuestResultContents.h"
+#include "game/scenes/menu/quest/QuestSelectPartyContents.h"
 #include "game/scenes/menu/scene/MenuFriendPointDialogLayer.h"
 #include "game/scenes/menu/scene/MenuNotificationDialogLayer.h"
 #include "game/scenes/menu/scene/MenuScene.h"
 #include "game/scenes/menu/scene/MenuSceneUI.h"
+#include "game/scenes/menu/widgets/TouchClearTableView.h"
 #include "game/scenes/opening/TitleScene.h"
 #include "game/scenes/opening/UserCreateScene.h"
 #include "game/scenes/opening/UserPolicyScene.h"
@@ -27,7 +32,11 @@
 #include "game/scenes/quest/scene/QuestScene.h"
 #include "game/scenes/quest/status/QuestAllyZelvakStatus.h"
 #include "game/scenes/quest/world/World.h"
+#include "game/scenes/reinforce/ReinforceScene.h"
 #include "game/scenes/status/StatusScene.h"
+#include "game/scenes/tutorial/Quest3Scene.h"
+#include "game/scenes/tutorial/TutorialElementDescriptionDialog.h"
+#include "game/scenes/tutorial/TutorialQuestScene.h"
 #include "keltra/ui/MessageDialog.h"
 #include "keltra/ui/NodeDialog.h"
 #include "keltra/ui/YesNoDialog.h"
@@ -37,6 +46,7 @@ namespace flows {
 namespace Menu = Fenwaro::Scenes::Menu;
 namespace Opening = Fenwaro::Scenes::Opening;
 namespace Quest = Fenwaro::Scenes::Quest;
+namespace Tutorial = Fenwaro::Scenes::Tutorial;
 
 namespace {
 // How long a person looks at a screen that has just appeared before touching it.
@@ -383,6 +393,57 @@ void ScriptedPlayer::dragCells(const std::vector<int>& cells) {
     mApp.drag(points, std::max(0.3, 0.08 * static_cast<double>(points.size())));
 }
 
+bool ScriptedPlayer::battleMove(Quest::QuestScene* fight, bool& awaitingServer) {
+    if (Keltra::MessageDialog* d = message()) {
+        note("OK on \"" + messageText() + "\" in the battle");
+        mAnswered = d;
+        tap(d->getButton());
+        return true;
+    }
+    if (Keltra::YesNoDialog* q = question()) {
+        const std::string title = q->getTitleLabel() ? q->getTitleLabel()->getString() : std::string();
+        note("yes to \"" + title + "\"");
+        mAnswered = q;
+        if (title == "コンティニュー") {
+            ++mContinues;
+            awaitingServer = true;
+        }
+        tap(q->getYesButton());
+        return true;
+    }
+    if (auto* lesson = dynamic_cast<Tutorial::Quest3Scene*>(fight);
+        lesson && settled(lesson->getElementDialog())) {
+        note("OK on the element picture");
+        mAnswered = lesson->getElementDialog();
+        tap(lesson->getElementDialogContent()->getInner()->getChildByTag(
+            Tutorial::TutorialElementDescriptionDialog::OK));
+        return true;
+    }
+    Quest::World* world = fight->getWorld();
+    Quest::PuzzleLayer* board = fight->getPuzzleLayer();
+    if (!world || !world->isAllowUserAction() || board->getState() != Quest::PuzzleBoard::State::Waiting)
+        return false;
+    // A scripted battle that lights something off the board (a creature to tap, an enemy to aim at)
+    // wants that touched; once touched and still lit, the board is the way on.
+    if (dynamic_cast<Tutorial::TutorialQuestScene*>(fight) &&
+        board->getBoard().swipeDropsRestriction().empty()) {
+        const std::vector<engine::Rect> lit = spotlights();
+        if (!lit.empty() && !(lit.front() == mLastGuideRect && mApp.frame() < mLastGuideTap + 600) &&
+            mApp.frame() > mLastGuideTap + 60) {
+            note("tap what the guide lights in the battle");
+            mLastGuideRect = lit.front();
+            mLastGuideTap = mApp.frame();
+            tapAt({lit.front().midX(), lit.front().midY()});
+            return true;
+        }
+    }
+    const std::vector<int> path = choosePath();
+    if (path.empty()) return false;
+    awaitingServer = false;
+    dragCells(path);
+    return true;
+}
+
 bool ScriptedPlayer::winBattle(double gameSeconds) {
     engine::RefPtr<Quest::QuestScene> fight = battle();
     if (!fight) return fail("no battle on screen");
@@ -395,30 +456,7 @@ bool ScriptedPlayer::winBattle(double gameSeconds) {
             note("the battle handed over after " + std::to_string(mDrags) + " drags");
             return true;
         }
-        if (Keltra::MessageDialog* d = message()) {
-            note("OK on \"" + messageText() + "\" in the battle");
-            mAnswered = d;
-            tap(d->getButton());
-            continue;
-        }
-        if (Keltra::YesNoDialog* q = question()) {
-            note("yes to \"" + (q->getTitleLabel() ? q->getTitleLabel()->getString() : std::string()) + "\"");
-            mAnswered = q;
-            ++mContinues;
-            awaitingServer = true;
-            tap(q->getYesButton());
-            continue;
-        }
-        Quest::World* world = fight->getWorld();
-        if (world && world->isAllowUserAction() &&
-            fight->getPuzzleLayer()->getState() == Quest::PuzzleBoard::State::Waiting) {
-            const std::vector<int> path = choosePath();
-            if (!path.empty()) {
-                awaitingServer = false;
-                dragCells(path);
-                continue;
-            }
-        }
+        if (battleMove(fight.get(), awaitingServer)) continue;
         mApp.step();
         if (awaitingServer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -426,23 +464,164 @@ bool ScriptedPlayer::winBattle(double gameSeconds) {
     if (auto* d = find<Keltra::Dialog>())
         note(std::string("a dialog is open: ") + typeid(*d).name() + " scale " +
              std::to_string(d->getScale()) + " actions " + std::to_string(d->getNumberOfRunningActions()));
-    {
-        const std::vector<int> path = choosePath();
-        std::string cells;
-        for (int c : path)
-            cells += " " + std::to_string(c);
-        note("path" + cells);
-        std::string grid;
-        const auto& b = fight->getPuzzleLayer()->getBoard();
-        for (int c = 0; c < Quest::kBoardCells; ++c)
-            grid += std::to_string(b.drop(c).element);
-        note("grid " + grid);
-    }
+    std::string grid;
+    const auto& cells = fight->getPuzzleLayer()->getBoard();
+    for (int c = 0; c < Quest::kBoardCells; ++c)
+        grid += std::to_string(cells.drop(c).element);
+    note("board " + grid);
     return fail("the battle did not end within " + std::to_string(gameSeconds) +
                 " s: " + std::to_string(mDrags) + " drags, sequence " +
                 std::to_string(world ? world->getSequence() : -1) + ", state " +
                 std::to_string(world ? static_cast<int>(world->getBattleState()) : -1) + ", board " +
                 std::to_string(static_cast<int>(fight->getPuzzleLayer()->getState())));
+}
+
+// ----- The tutorial --------------------------------------------------------------------------------
+
+std::vector<engine::Rect> ScriptedPlayer::spotlights() const {
+    std::vector<engine::Rect> boxes;
+    for (const engine::DrawCommand& command : mApp.lastFrame().commands) {
+        const auto* shape = std::get_if<engine::TrianglesCommand>(&command);
+        if (!shape || shape->blend != engine::BlendMode::Brighten) continue;
+        for (std::size_t i = 0; i + 2 < shape->vertices.size(); i += 3) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (std::size_t k = i; k < i + 3; ++k) {
+                const engine::Vec2 p = shape->transform.apply(shape->vertices[k]);
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+            boxes.emplace_back(x0, y0, x1 - x0, y1 - y0);
+        }
+    }
+    // Triangles that touch belong to one spotlight.
+    auto touching = [](const engine::Rect& a, const engine::Rect& b) {
+        constexpr float kSlack = 0.5f;
+        return a.minX() <= b.maxX() + kSlack && b.minX() <= a.maxX() + kSlack &&
+               a.minY() <= b.maxY() + kSlack && b.minY() <= a.maxY() + kSlack;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                if (!touching(boxes[i], boxes[j])) continue;
+                const float x0 = std::min(boxes[i].minX(), boxes[j].minX());
+                const float y0 = std::min(boxes[i].minY(), boxes[j].minY());
+                const float x1 = std::max(boxes[i].maxX(), boxes[j].maxX());
+                const float y1 = std::max(boxes[i].maxY(), boxes[j].maxY());
+                boxes[i] = engine::Rect(x0, y0, x1 - x0, y1 - y0);
+                boxes.erase(boxes.begin() + static_cast<long>(j));
+                merged = true;
+            }
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const engine::Rect& a, const engine::Rect& b) {
+        return a.size.width * a.size.height < b.size.width * b.size.height;
+    });
+    return boxes;
+}
+
+bool ScriptedPlayer::guideMove() {
+    if (auto* details = screen<Fenwaro::Scenes::Status::StatusScene>()) {
+        if (details == mAnswered.get() || details->getNumberOfRunningActions() != 0) return false;
+        note("back from a creature's details");
+        mAnswered = details;
+        wait(kLook);
+        back();
+        return true;
+    }
+    if (Keltra::MessageDialog* d = message()) {
+        note("OK on \"" + messageText() + "\"");
+        mAnswered = d;
+        tap(d->getButton());
+        return true;
+    }
+    if (Keltra::YesNoDialog* q = question()) {
+        note("yes to \"" + (q->getTitleLabel() ? q->getTitleLabel()->getString() : std::string()) + "\"");
+        mAnswered = q;
+        tap(q->getYesButton());
+        return true;
+    }
+    const bool rested = mApp.frame() > mLastGuideTap + 60;
+    if (auto* draw = screen<Fenwaro::Scenes::Gacha::GachaScene>()) {
+        if (!rested) return false;
+        mLastGuideTap = mApp.frame();
+        if (draw->getState() == Fenwaro::Scenes::Gacha::GachaScene::Idle) {
+            // The fire ball is pulled down past the line and let go.
+            note("pull the fire ball down");
+            wait(kLook);
+            const engine::Vec2 ball{360, 510};
+            mApp.touchBegan(ball);
+            mApp.touchMoved({ball.x, ball.y - 200});
+            mApp.touchEnded({ball.x, ball.y - 200});
+        } else {
+            note("tap the draw on");
+            tapAt({360, 640});
+        }
+        return true;
+    }
+    if (screen<Fenwaro::Scenes::Reinforce::ReinforceScene>()) {
+        if (!rested) return false;
+        note("tap the reinforcement on");
+        mLastGuideTap = mApp.frame();
+        tapAt({360, 640});
+        return true;
+    }
+    Menu::MenuScene* m = menu();
+    if (!m || m->isTapBlocked() || m->getNextContents() || !rested) return false;
+    if (auto* result = page<Menu::QuestResultContents>()) {
+        if (Keltra::NodeDialog* request = result->getFriendRequestDialog(); settled(request)) {
+            note("no friend request to the helper");
+            mAnswered = request;
+            tap(result->getFriendRequestLayer()->getNoButton());
+            return true;
+        }
+    }
+    const std::vector<engine::Rect> lit = spotlights();
+    if (lit.empty()) return false;
+    const engine::Rect& target = lit.front();
+    mLastGuideTap = mApp.frame();
+    // Everything over the tab bar lit: the page's one control is what is meant.
+    if (target.size.height > 600) {
+        if (auto* helpers = page<Menu::QuestFriendContents>()) {
+            if (auto* popUp = find<Menu::QuestFriendPopUp>()) {
+                if (popUp->getNumberOfRunningActions() != 0) return false;
+                note("select the helper");
+                tap(popUp->getButton(Menu::QuestFriendPopUp::kSelectTag));
+                return true;
+            }
+            note("the first helper");
+            return tapRow(helpers->getTableView(), 0);
+        }
+        if (auto* party = page<Menu::QuestSelectPartyContents>()) {
+            note("挑戦する");
+            tap(party->getLayoutNode()->getChildByTag(Menu::QuestSelectPartyContents::kButtonTag));
+            return true;
+        }
+        return false;
+    }
+    note("tap the spotlight at (" + std::to_string(static_cast<int>(target.midX())) + ", " +
+         std::to_string(static_cast<int>(target.midY())) + ") on page " + std::to_string(pageId()));
+    mLastGuideRect = target;
+    tapAt({target.midX(), target.midY()});
+    return true;
+}
+
+bool ScriptedPlayer::followGuide(const std::function<bool()>& done, double realSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return fail("the guide did not lead on (page " + std::to_string(pageId()) + ")");
+        if (battle()) {
+            if (!winBattle()) return false;
+            continue;
+        }
+        if (!guideMove()) {
+            mApp.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return true;
 }
 
 }  // namespace flows

@@ -110,6 +110,15 @@ public:
     // Cells of the path the next drag would take over the running board.
     std::vector<int> choosePath() const;
 
+    // ----- The tutorial
+    // The guide overlay's lit spotlights on the last frame drawn, in world space, smallest first.
+    std::vector<engine::Rect> spotlights() const;
+    // Follows the tutorial's guide until `done` holds: on a page it taps the middle of the smallest lit
+    // spotlight (where the whole screen above the tab bar is lit, the page's one control: the first
+    // helper, "選択", "挑戦する"), presses OK on messages and answers questions yes; in a battle it plays
+    // as `winBattle` does, tapping what the guide lights when the board has no forced path.
+    bool followGuide(const std::function<bool()>& done, double realSeconds = 600);
+
     // ----- Bookkeeping
     const std::string& error() const { return mError; }
     // Every move, for a person reading a failure.
@@ -125,12 +134,18 @@ private:
     bool settled(const engine::Node* dialog) const;
     // Drags the path of cell indices over the running board.
     void dragCells(const std::vector<int>& cells);
+    // One move of the tutorial on a menu page; false when there was nothing to do.
+    bool guideMove();
+    // Answers what the battle shows; true when it did something.
+    bool battleMove(Fenwaro::Scenes::Quest::QuestScene* fight, bool& awaitingServer);
 
     engine::testing::TestApp& mApp;
     std::string mError;
     std::vector<std::string> mTrail;
     // A dialog already answered, still fading out.
     engine::RefPtr<engine::Node> mAnswered;
+    std::uint64_t mLastGuideTap = 0;
+    engine::Rect mLastGuideRect;
     int mDrags = 0;
     int mContinues = 0;
 };
