@@ -38,6 +38,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"mail", makeMailDemo},
     {"zelvak-pages", makeZelvakPagesDemo},
     {"quest-pages", makeQuestPagesDemo},
+    {"first-run", makeFirstRunDemo},
 #ifdef FENWARO_DEBUG_PAGES
     {"debug-pages", makeDebugPagesDemo},
 #endif

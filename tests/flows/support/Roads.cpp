@@ -1,6 +1,7 @@
 #include "tests/flows/support/Roads.h"
 
 #include "engine/scene/ControlButton.h"
+#include "game/data/preferences/PreferenceManager.h"
 #include "game/scenes/menu/quest/QuestDungeonContents.h"
 #include "game/scenes/menu/quest/QuestFriendContents.h"
 #include "game/scenes/menu/quest/QuestFriendPopUp.h"
@@ -9,6 +10,7 @@
 #include "game/scenes/menu/quest/QuestTopContents.h"
 #include "game/scenes/menu/scene/MenuScene.h"
 #include "game/scenes/menu/widgets/TouchClearTableView.h"
+#include "game/scenes/tutorial/menu/TutorialMenuScene.h"
 #include "tests/flows/support/ScriptedPlayer.h"
 
 namespace flows {
@@ -73,6 +75,23 @@ bool playFirstNormalStage(ScriptedPlayer& player, const StepObserver& step) {
     if (!player.leaveQuestResult()) return false;
     tell(step, "quest top");
     return true;
+}
+
+bool playTutorial(ScriptedPlayer& player, const StepObserver& step, double realSeconds) {
+    auto* prefs = Fenwaro::Data::Local::PreferenceManager::getInstance();
+    int seen = prefs->getTutorialProgressFlag();
+    tell(step, "progress " + std::to_string(seen));
+    return player.followGuide(
+        [&] {
+            if (const int now = prefs->getTutorialProgressFlag(); now != seen) {
+                seen = now;
+                player.note("progress " + std::to_string(now));
+                tell(step, "progress " + std::to_string(now));
+            }
+            Menu::MenuScene* menu = player.menu();
+            return menu && !dynamic_cast<Fenwaro::Scenes::Tutorial::MenuScene*>(menu) && player.pageId() == 1;
+        },
+        realSeconds);
 }
 
 }  // namespace flows

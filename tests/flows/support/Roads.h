@@ -18,4 +18,9 @@ bool playOpening(ScriptedPlayer& player, const std::string& name, int element, c
 // offered, the party on screen and "挑戦する"; the battle won by drags; the result, back to the quest top.
 bool playFirstNormalStage(ScriptedPlayer& player, const StepObserver& step = {});
 
+// From the tutorial menu after the opening: follows the guide through the three battles, the party edit,
+// the reinforce and the stone gacha until the normal menu opens at home. `step` hears "progress N" each
+// time the stored progress value changes.
+bool playTutorial(ScriptedPlayer& player, const StepObserver& step = {}, double realSeconds = 600);
+
 }  // namespace flows

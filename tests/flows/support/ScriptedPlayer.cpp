@@ -51,6 +51,8 @@ namespace Tutorial = Fenwaro::Scenes::Tutorial;
 namespace {
 // How long a person looks at a screen that has just appeared before touching it.
 constexpr double kLook = 0.5;
+// Taps on one spotlight of one page that change nothing before the player gives up.
+constexpr int kStuckTaps = 5;
 
 bool shownWithAncestors(const engine::Node* node) {
     for (; node; node = node->getParent())
@@ -526,6 +528,7 @@ bool ScriptedPlayer::guideMove() {
         if (details == mAnswered.get() || details->getNumberOfRunningActions() != 0) return false;
         note("back from a creature's details");
         mAnswered = details;
+        mSameGuideTaps = 0;
         wait(kLook);
         back();
         return true;
@@ -533,12 +536,14 @@ bool ScriptedPlayer::guideMove() {
     if (Keltra::MessageDialog* d = message()) {
         note("OK on \"" + messageText() + "\"");
         mAnswered = d;
+        mSameGuideTaps = 0;
         tap(d->getButton());
         return true;
     }
     if (Keltra::YesNoDialog* q = question()) {
         note("yes to \"" + (q->getTitleLabel() ? q->getTitleLabel()->getString() : std::string()) + "\"");
         mAnswered = q;
+        mSameGuideTaps = 0;
         tap(q->getYesButton());
         return true;
     }
@@ -602,7 +607,9 @@ bool ScriptedPlayer::guideMove() {
     }
     note("tap the spotlight at (" + std::to_string(static_cast<int>(target.midX())) + ", " +
          std::to_string(static_cast<int>(target.midY())) + ") on page " + std::to_string(pageId()));
+    mSameGuideTaps = target == mLastGuideRect && pageId() == mLastGuidePage ? mSameGuideTaps + 1 : 0;
     mLastGuideRect = target;
+    mLastGuidePage = pageId();
     tapAt({target.midX(), target.midY()});
     return true;
 }
@@ -612,7 +619,12 @@ bool ScriptedPlayer::followGuide(const std::function<bool()>& done, double realS
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return fail("the guide did not lead on (page " + std::to_string(pageId()) + ")");
+        if (mSameGuideTaps >= kStuckTaps)
+            return fail("the spotlight at (" + std::to_string(static_cast<int>(mLastGuideRect.midX())) +
+                        ", " + std::to_string(static_cast<int>(mLastGuideRect.midY())) + ") on page " +
+                        std::to_string(mLastGuidePage) + " leads nowhere");
         if (battle()) {
+            mSameGuideTaps = 0;
             if (!winBattle()) return false;
             continue;
         }

@@ -146,6 +146,8 @@ private:
     engine::RefPtr<engine::Node> mAnswered;
     std::uint64_t mLastGuideTap = 0;
     engine::Rect mLastGuideRect;
+    int mLastGuidePage = -1;
+    int mSameGuideTaps = 0;
     int mDrags = 0;
     int mContinues = 0;
 };
