@@ -32,7 +32,7 @@ bool playOpening(ScriptedPlayer& player, const std::string& name, int element, c
     tell(step, "title");
     if (!player.createUser(name, element)) return false;
     tell(step, "user created");
-    if (!player.syncIntoMenu()) return false;
+    if (!player.syncThrough()) return false;
     tell(step, "data sync");
     return true;
 }

@@ -223,11 +223,11 @@ bool ScriptedPlayer::createUser(const std::string& name, int element) {
     return true;
 }
 
-bool ScriptedPlayer::syncIntoMenu(double realSeconds) {
+bool ScriptedPlayer::syncThrough(double realSeconds) {
     note("data sync");
     const bool reached = waitFor(
         [&] {
-            if (menu()) return true;
+            if (menu() || battle()) return true;
             // A download that failed on the way waits in its retry dialog: OK goes on.
             if (Keltra::MessageDialog* retry = message()) {
                 note("OK on \"" + messageText() + "\" during the sync");
@@ -237,7 +237,7 @@ bool ScriptedPlayer::syncIntoMenu(double realSeconds) {
             return false;
         },
         realSeconds);
-    return reached ? true : fail("data sync never reached the menu");
+    return reached ? true : fail("data sync never handed over");
 }
 
 bool ScriptedPlayer::settleMenu() {

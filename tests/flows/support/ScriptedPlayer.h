@@ -93,8 +93,9 @@ public:
     bool startAtTitle();
     // Types the name, picks the starter of `element` (0-4) and confirms; true once the account is stored.
     bool createUser(const std::string& name, int element);
-    // Data sync through to the menu, answering a download's retry as a player would.
-    bool syncIntoMenu(double realSeconds = 240);
+    // Data sync through to the scene it hands over to (the menu, or a battle it resumes), answering a
+    // download's retry as a player would.
+    bool syncThrough(double realSeconds = 240);
     // Closes the menu's start-up panels and messages until the menu takes taps.
     bool settleMenu();
     // Waits until the menu shows the page of `id` and takes taps again.
