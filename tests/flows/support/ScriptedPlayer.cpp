@@ -471,6 +471,15 @@ bool ScriptedPlayer::winBattle(double gameSeconds) {
     for (int c = 0; c < Quest::kBoardCells; ++c)
         grid += std::to_string(cells.drop(c).element);
     note("board " + grid);
+    std::string forced;
+    for (int c : cells.swipeDropsRestriction())
+        forced += " " + std::to_string(c);
+    auto* progress = Fenwaro::Data::Local::QuestProgressDataManager::getInstance();
+    std::string enemies;
+    for (const auto* enemy : progress->getEnemyZelvakInfoList())
+        enemies += " " + std::to_string(enemy->getCurrentHP());
+    note("wave " + std::to_string(progress->mCurBattle) + ", enemies' HP" + enemies + ", forced path" +
+         forced);
     return fail("the battle did not end within " + std::to_string(gameSeconds) +
                 " s: " + std::to_string(mDrags) + " drags, sequence " +
                 std::to_string(world ? world->getSequence() : -1) + ", state " +
@@ -616,7 +625,20 @@ bool ScriptedPlayer::guideMove() {
 
 bool ScriptedPlayer::followGuide(const std::function<bool()>& done, double realSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    // A screen (scene and page) that stays for this long while the player does what it shows leads nowhere.
+    constexpr std::uint64_t kStuckFrames = 180 * 60;
+    const void* lastScreen = nullptr;
+    int lastPage = -2;
+    std::uint64_t since = mApp.frame();
     while (!done()) {
+        const void* nowScreen = scene();
+        if (nowScreen != lastScreen || pageId() != lastPage) {
+            lastScreen = nowScreen;
+            lastPage = pageId();
+            since = mApp.frame();
+        } else if (mApp.frame() > since + kStuckFrames) {
+            return fail("three minutes on one screen (page " + std::to_string(lastPage) + ") lead nowhere");
+        }
         if (std::chrono::steady_clock::now() > deadline)
             return fail("the guide did not lead on (page " + std::to_string(pageId()) + ")");
         if (mSameGuideTaps >= kStuckTaps)
