@@ -110,13 +110,13 @@ TEST_F(TutorialMenuSceneTest, TheDungeonListOffersOnlyTheTutorialDungeon) {
     ASSERT_NE(openAt(3), nullptr);
     auto* list = dynamic_cast<Tutorial::QuestDungeonContents*>(mMenu->getCurrentContents());
     ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(list->getDungeonIds().empty()) << "no tutorial dungeon in the master";
+    EXPECT_EQ(list->getDungeonIds(), std::vector<int>{13}) << "the master's tutorial dungeon";
 
     useTutorialDungeonMaster();
     ASSERT_NE(openAt(3), nullptr);
     list = dynamic_cast<Tutorial::QuestDungeonContents*>(mMenu->getCurrentContents());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->getDungeonIds(), std::vector<int>{12});
+    EXPECT_EQ(list->getDungeonIds(), std::vector<int>{12}) << "the first of two";
 }
 
 TEST_F(TutorialMenuSceneTest, TheFirstVisitWelcomesThenPointsAtTheRow) {

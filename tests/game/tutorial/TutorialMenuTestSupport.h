@@ -13,10 +13,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/data/dungeon/DungeonDataManager.h"
+#include "game/data/dungeon/DungeonInfo.h"
 #include "game/data/resources/DLResourcesPath.h"
 #include "game/scenes/menu/ContentsArea.h"
 #include "game/scenes/tutorial/TutorialBattles.h"
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
+#include "game/scenes/tutorial/menu/TutorialQuestDungeonContents.h"
 #include "keltra/services/FileUtils.h"
 #include "tests/game/menu/MenuPageTest.h"
 
@@ -106,6 +108,15 @@ protected:
             mMenu->getMenuTab()->getItem(static_cast<Item::ItemType>(item))));
         mApp.step();
     }
+    // The tutorial dungeon of the master data and its stage.
+    static int tutorialDungeon() {
+        return Fenwaro::Scenes::Tutorial::QuestDungeonContents::tutorialDungeonId();
+    }
+    static int tutorialStage() {
+        const auto* dungeon =
+            Fenwaro::Data::Local::DungeonDataManager::getInstance()->getDungeonInfo(tutorialDungeon());
+        return dungeon && !dungeon->getStages().empty() ? dungeon->getStages().front()->getId() : -1;
+    }
     int runningTag() const {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         return scene ? scene->getTag() : -1;
@@ -117,7 +128,8 @@ protected:
         for (const auto& command : mApp.lastFrame().commands) {
             const auto* triangles = std::get_if<engine::TrianglesCommand>(&command);
             if (!triangles || triangles->blend != engine::BlendMode::Brighten) continue;
-            for (const engine::Vec2& v : triangles->vertices) {
+            for (const engine::Vec2& local : triangles->vertices) {
+                const engine::Vec2 v = triangles->transform.apply(local);
                 x0 = any ? std::min(x0, v.x) : v.x;
                 y0 = any ? std::min(y0, v.y) : v.y;
                 x1 = any ? std::max(x1, v.x) : v.x;

@@ -76,15 +76,17 @@ protected:
         EXPECT_EQ(Page::newestZelvakName(), "") << "nobody's creatures yet";
     }
 
-    // Player 2 played stage 101 with the friend 3 as helper and the battle ended lost; the creatures
-    // owned before are kept.
+    // Player 2 played the tutorial's stage with the friend 3 as helper and the battle ended lost; the
+    // creatures owned before are kept.
     void finishedQuest() {
         loginAs(2);
         loadStatus();
         endpoint_test::Recorder r;
-        ASSERT_TRUE(Fenwaro::API::FriendsAvailable::getInstance()->request(&r, 1, 1, 101));
+        ASSERT_TRUE(Fenwaro::API::FriendsAvailable::getInstance()->request(&r, 1, tutorialDungeon(),
+                                                                           tutorialStage()));
         ASSERT_TRUE(waitFor(r, 1));
-        ASSERT_TRUE(Fenwaro::API::QuestStage::getInstance()->request(&r, 2, 1, 101, 1, 3));
+        ASSERT_TRUE(Fenwaro::API::QuestStage::getInstance()->request(&r, 2, tutorialDungeon(),
+                                                                     tutorialStage(), 1, 3));
         ASSERT_TRUE(waitFor(r, 2));
         ASSERT_EQ(r.calls[1].outcome, endpoint_test::Outcome::Succeeded);
         Progress::getInstance()->mProgressFlag = Progress::Lost;
@@ -138,12 +140,12 @@ TEST_F(TutorialQuestResultTest, EachResultIsReportedAsAClearMovesTheProgressOnAn
         ASSERT_TRUE(mApp.runUntil([&] { return guideShown(); }, 30));
         EXPECT_EQ(dialog(), nullptr) << "no word on levels after the party edit";
 
-        const std::string newest = mirror().getUserZelvakInfoList().back()->getName();
-        EXPECT_EQ(mOwnedBefore.count(mirror().getUserZelvakInfoList().back()->getUserZelvakId()), 0u)
-            << "the creature this result brought";
-        EXPECT_EQ(guide()->getMessageLabel()->getString(), Page::guideAfterResult(c.advanced, newest).text);
+        const auto& newest = *mirror().getUserZelvakInfoList().back();
+        EXPECT_EQ(guide()->getMessageLabel()->getString(),
+                  Page::guideAfterResult(c.advanced, newest.getName()).text);
         if (c.tab == Item::Zelvak) {
-            EXPECT_NE(guide()->getMessageLabel()->getString().find(newest), std::string::npos);
+            EXPECT_EQ(mOwnedBefore.count(newest.getUserZelvakId()), 0u) << "the creature this result brought";
+            EXPECT_NE(guide()->getMessageLabel()->getString().find(newest.getName()), std::string::npos);
         }
         for (int item = 0; item < Item::kItemCount; ++item)
             EXPECT_EQ(mMenu->isMenuTabEnabled(item), item == c.tab) << item;

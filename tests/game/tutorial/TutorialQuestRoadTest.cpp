@@ -31,8 +31,6 @@ class TutorialQuestRoadTest : public tutorial_test::TutorialMenuTest {
 protected:
     void SetUp() override {
         TutorialMenuTest::SetUp();
-        // An always open dungeon of the server's as the tutorial's.
-        tutorial_test::useTutorialDungeonMaster(1);
         loginAs(2);
         loadStatus();
     }
@@ -95,7 +93,7 @@ TEST_F(TutorialQuestRoadTest, TheFirstQuestRunsFromTheHelperChoiceIntoTheFirstBa
     Tutorial::QuestFriendContents* helpers = reachHelpers(0);
     ASSERT_NE(helpers, nullptr);
     EXPECT_FALSE(helpers->isSubContents()) << "a tab top";
-    EXPECT_EQ(helpers->getDungeonId(), Tutorial::QuestDungeonContents::tutorialDungeonId());
+    EXPECT_EQ(helpers->getDungeonId(), tutorialDungeon());
     ASSERT_TRUE(waitForDialog());
     EXPECT_EQ(dialogText(), std::string(" | ") + Tutorial::QuestFriendContents::kHelperMessage);
     expectTabsDark();
@@ -199,8 +197,8 @@ TEST_F(TutorialQuestRoadTest, ThePartyInUseIsLockedOnScreenAndStartsTheBattleOfT
             pressOK();
         }
         mApp.advance(0.5);
-        auto* party = Tutorial::QuestSelectPartyContents::create(
-            Tutorial::QuestDungeonContents::tutorialDungeonId(), 101, 3, std::vector<int>{3, 1, 4});
+        auto* party = Tutorial::QuestSelectPartyContents::create(tutorialDungeon(), tutorialStage(), 3,
+                                                                 std::vector<int>{3, 1, 4});
         changeTo(party);
         EXPECT_EQ(party->getContentsId(), 21);
         EXPECT_EQ(party->getPartyPages().size(), 5u);
@@ -231,8 +229,8 @@ TEST_F(TutorialQuestRoadTest, TheGuideFollowsTheCentreOfAnyVisibleWidth) {
         EXPECT_FLOAT_EQ(row.size.height, 94);
         EXPECT_FLOAT_EQ(mMenu->getSupportLayer()->getArrow()->getPositionX(), width / 2);
 
-        changeTo(Tutorial::QuestFriendContents::create(Tutorial::QuestDungeonContents::tutorialDungeonId(),
-                                                       101, std::vector<int>{3, 1, 4}));
+        changeTo(Tutorial::QuestFriendContents::create(tutorialDungeon(), tutorialStage(),
+                                                       std::vector<int>{3, 1, 4}));
         mApp.step();
         const engine::Rect lit = litBox();
         EXPECT_FLOAT_EQ(lit.origin.x, 0) << "all but the tab bar";
@@ -241,6 +239,18 @@ TEST_F(TutorialQuestRoadTest, TheGuideFollowsTheCentreOfAnyVisibleWidth) {
         EXPECT_FLOAT_EQ(lit.size.height, 1280);
         EXPECT_FLOAT_EQ(mMenu->getCurrentContents()->getPositionX(), width / 2);
     }
+}
+
+TEST_F(TutorialQuestRoadTest, WithNoHelperOfferedTheQuestTabLeadsBackToTheDungeonList) {
+    ASSERT_NE(openAt(3), nullptr);
+    mApp.advance(0.5);
+    changeTo(Tutorial::QuestFriendContents::create(tutorialDungeon(), tutorialStage(), std::vector<int>{}));
+    for (int item = 0; item < Item::kItemCount; ++item)
+        EXPECT_EQ(mMenu->isMenuTabEnabled(item), item == Item::Quest) << item;
+    EXPECT_TRUE(mMenu->getSupportLayer()->getArrow()->isVisible());
+    tapTab(Item::Quest);
+    ASSERT_TRUE(mApp.runUntil([&] { return current<Tutorial::QuestDungeonContents>() != nullptr; }));
+    EXPECT_EQ(prefs()->getTutorialProgressFlag(), 3);
 }
 
 TEST_F(TutorialQuestRoadTest, Screenshots) {

@@ -9,6 +9,7 @@
 #include "game/data/server/UserDataManager.h"
 #include "game/scenes/common/UserZelvakIcon.h"
 #include "game/scenes/menu/friend/FriendPageFlow.h"
+#include "game/scenes/menu/quest/QuestStandIns.h"
 
 namespace Fenwaro::Scenes::Menu {
 
@@ -44,6 +45,7 @@ void pane(engine::Node* parent, const char* frame, engine::Vec2 at) {
 
 // Page coordinates are the window's: the row of icons, then the two skill blocks below it.
 engine::Node* createLayoutNode() {
+    registerQuestPageStandIns();
     auto* root = engine::Node::create();
     root->setContentSize({720, 1280});
     pane(root, "pane_quest_party_003.png", {360, kIconY});

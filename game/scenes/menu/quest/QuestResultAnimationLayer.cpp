@@ -21,6 +21,7 @@
 #include "game/scenes/common/OfudaToZelvakIconLayer.h"
 #include "game/scenes/menu/friend/FriendPageFlow.h"
 #include "game/scenes/menu/quest/QuestResultAnimationLayerListener.h"
+#include "game/scenes/menu/quest/QuestStandIns.h"
 #include "keltra/services/SoundManager.h"
 #include "keltra/ui/NodeUtils.h"
 
@@ -59,6 +60,7 @@ void picture(engine::Node* parent, const std::string& frame, engine::Vec2 at) {
 }  // namespace
 
 engine::Node* createLayoutNode() {
+    registerQuestPageStandIns();
     auto* root = engine::Node::create();
     root->setContentSize({720, 1280});
     root->addChild(engine::LayerColor::create({0, 0, 0, 160}, 720, 1280), 0, Layer::kBlackBgTag);
@@ -80,6 +82,8 @@ engine::Node* createLayoutNode() {
     auto* gaugeBase = engine::Node::create();
     gaugeBase->setContentSize({600, 30});
     gaugeBase->setPosition(40, 70);
+    // The empty part of the gauge.
+    gaugeBase->addChild(engine::LayerColor::create({10, 12, 24, 230}, 600, 24), -1);
     result->addChild(gaugeBase, 2, Layer::kGaugeBaseTag);
     text(result, "あと", 22, {470, 30}, 0, {0, 0.5f});
     text(result, "", 24, {640, 30}, Layer::kRemainTag, {1, 0.5f});

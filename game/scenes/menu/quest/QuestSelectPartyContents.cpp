@@ -16,6 +16,7 @@
 #include "game/scenes/menu/friend/FriendPageFlow.h"
 #include "game/scenes/menu/quest/QuestFriendContents.h"
 #include "game/scenes/menu/quest/QuestParty.h"
+#include "game/scenes/menu/quest/QuestStandIns.h"
 #include "game/scenes/menu/widgets/PageControlView.h"
 #include "game/scenes/menu/widgets/PageScrollView.h"
 #include "game/scenes/opening/HandOver.h"
@@ -29,6 +30,7 @@ namespace QuestSelectPartyContentsUI {
 
 engine::Node* createLayoutNode() {
     using Page = QuestSelectPartyContents;
+    registerQuestPageStandIns();
     auto* root = engine::Node::create();
     root->setContentSize({720, 1280});
 

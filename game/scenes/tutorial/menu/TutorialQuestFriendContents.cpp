@@ -18,6 +18,12 @@ void QuestFriendContents::onFinishEnterAnimation() {
     if (auto* menu = dynamic_cast<MenuScene*>(getManager())) {
         menu->disableMenuTab();
         menu->showShadowOnMenuTab();
+        if (mCandidateIds.empty()) {
+            // No helper to pick: the quest tab leads back to the dungeon list rather than nowhere.
+            menu->showSpotlightToMenuTabItem(MenuScene::ItemType::Quest);
+            menu->startArrowOnMenuTabItem(MenuScene::ItemType::Quest);
+            menu->enableMenuTab(MenuScene::ItemType::Quest);
+        }
     }
     if (storedProgress() == 0) showMessageDialog("", kHelperMessage, nullptr);
 }

@@ -16,8 +16,9 @@ struct ContentsInfoOf<Tutorial::QuestFriendContents> : ContentsInfoOf<QuestFrien
 
 namespace Fenwaro::Scenes::Tutorial {
 
-// The tutorial's helper choice: everything but the tab bar lit, every tab locked, a word on helpers at
-// the first visit, and "選択" leading on to the tutorial's party confirmation.
+// The tutorial's helper choice: everything but the tab bar lit, every tab locked (but the quest tab when
+// the server offered nobody), a word on helpers at the first visit, and "選択" leading on to the
+// tutorial's party confirmation.
 class QuestFriendContents
     : public Menu::ContentsAreaCreateHelper<QuestFriendContents, Menu::QuestFriendContents> {
 public:

@@ -35,6 +35,7 @@
 #include "keltra/ui/BaseScene.h"
 #include "keltra/ui/TransitionSupport.h"
 #include "tests/game/menu/MenuPageTest.h"
+#include "tests/game/menu/quest/QuestTestSupport.h"
 #include "tests/game/opening/OpeningTestSupport.h"
 
 namespace {
@@ -419,6 +420,8 @@ TEST_F(QuestRoadTest, AMissingHelperOrStageOrNoPartyStillBuildsAndStartsNothing)
 }
 
 TEST_F(QuestRoadTest, Screenshots) {
+    // Creature pictures and skill texts, so the party page reads as it would after a download.
+    questtest::storeDownloadedFiles();
     QuestFriendContents* page = openHelpers();
     ASSERT_NE(page, nullptr);
     mApp.advance(0.5);
