@@ -8,14 +8,17 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "app/GameApplication.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/Files.h"
 #include "engine/testing/TestApp.h"
 #include "game/data/preferences/PreferenceManager.h"
+#include "game/scenes/menu/scene/MenuScene.h"
 #include "tests/flows/support/FreshInstall.h"
 #include "tests/flows/support/Roads.h"
 #include "tests/flows/support/ScriptedPlayer.h"
@@ -32,6 +35,8 @@ struct Timing {
     double game = 0;
     int drags = 0;
     bool done = false;
+    // Where a tutorial run the guide could not lead to its end stopped, and why; empty when it ended.
+    std::string stopped;
 };
 
 // One new player from a fresh install along `road`.
@@ -45,6 +50,7 @@ Timing play(Road road, const fs::path& folder, std::string& error) {
     engine::SpriteFrameCache::getInstance().loadPlaceholderSizes(FENWARO_SOURCE_DIR
                                                                  "/res/placeholder_sizes.txt");
     app.clock().setEpochMilliseconds(flows::FreshInstall::kServerNow * 1000);
+    engine::setRandomDeviceSource([random = std::mt19937(20261227)]() mutable { return random(); });
     flows::FreshInstall install({.writableDir = folder, .database = {}});
     if (!install.start()) {
         error = "the local server did not start";
@@ -64,7 +70,16 @@ Timing play(Road road, const fs::path& folder, std::string& error) {
     t.drags = player.dragsMade();
     t.done = ok;
     if (!ok) error = player.error();
+    // The tutorial is timed as far as its guide leads in this build.
+    if (!ok && road == Road::Tutorial && player.menu()) {
+        t.done = true;
+        t.stopped = "stopped at progress " +
+                    std::to_string(
+                        Fenwaro::Data::Local::PreferenceManager::getInstance()->getTutorialProgressFlag()) +
+                    ": " + error;
+    }
     install.stop();
+    engine::setRandomDeviceSource(nullptr);
     return t;
 }
 
@@ -110,6 +125,7 @@ int main(int argc, char** argv) {
         if (!t.done) continue;
         std::printf("%s: %.2f s of wall time for %.1f s of game time (%.0f times as fast), %d drags\n",
                     names[i], t.wall, t.game, t.game / t.wall, t.drags);
+        if (!t.stopped.empty()) std::printf("  %s\n", t.stopped.c_str());
     }
     benchmark::Shutdown();
     return 0;

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <random>
 #include <string>
 
 #include "app/GameApplication.h"
+#include "engine/base/Random.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/Files.h"
 #include "engine/testing/TestApp.h"
@@ -28,6 +30,8 @@ protected:
         engine::SpriteFrameCache::getInstance().loadPlaceholderSizes(FENWARO_SOURCE_DIR
                                                                      "/res/placeholder_sizes.txt");
         mApp.clock().setEpochMilliseconds(FreshInstall::kServerNow * 1000);
+        // The game's draws (boards, refills, effects) from one seed, so a run plays alike every time.
+        engine::setRandomDeviceSource([random = std::mt19937(20261227)]() mutable { return random(); });
         ASSERT_TRUE(mInstall.start());
     }
     void TearDown() override {
@@ -41,6 +45,7 @@ protected:
         }
         if (std::getenv("FENWARO_FLOW_TRAIL")) std::cout << trail();
         mInstall.stop();
+        engine::setRandomDeviceSource(nullptr);
     }
 
     void launch() { ASSERT_TRUE(mGame.applicationDidFinishLaunching()); }

@@ -13,6 +13,8 @@
 #include "engine/net/HttpClient.h"
 #include "game/data/quest/InterruptionDataPath.h"
 #include "game/scenes/quest/scene/QuestScene.h"
+#include "game/scenes/tutorial/Quest1Scene.h"
+#include "game/scenes/tutorial/menu/TutorialMenuScene.h"
 #include "keltra/services/FileUtils.h"
 #include "tests/flows/FlowTest.h"
 #include "tests/flows/support/Roads.h"
@@ -77,5 +79,54 @@ TEST_F(KilledRunTest, AFirstStageKilledMidBattleResumesTheBattleAndIsWonAndPaidO
     EXPECT_FALSE(
         Keltra::FileUtils::getInstance()->isExistFileInWD(Fenwaro::InterruptionDataPath::QuestDataPath));
 }
+
+// The tutorial killed at chosen moments resumes where its stored progress says: a battle in the tutorial
+// battle of its value, a page on the tutorial menu's first page for the value.
+struct TutorialMoment {
+    const char* name;
+    // Reads what the killed run's player sees.
+    bool (*at)(const flows::ScriptedPlayer& player, int progress);
+    int progress;
+    bool (*resumed)(const flows::ScriptedPlayer& player);
+};
+
+namespace Tutorial = Fenwaro::Scenes::Tutorial;
+
+const TutorialMoment kMoments[] = {
+    {"DuringTheFirstBattle",
+     [](const flows::ScriptedPlayer& p, int) {
+         return dynamic_cast<Tutorial::Quest1Scene*>(p.battle()) && p.dragsMade() >= 1;
+     },
+     1,
+     [](const flows::ScriptedPlayer& p) {
+         return dynamic_cast<Tutorial::Quest1Scene*>(p.battle()) != nullptr;
+     }},
+    {"AfterTheFirstResultBeforeThePartyEdit",
+     [](const flows::ScriptedPlayer& p, int progress) { return progress == 2 && p.pageId() == 23; }, 2,
+     [](const flows::ScriptedPlayer& p) {
+         return dynamic_cast<Tutorial::MenuScene*>(p.menu()) && p.pageId() == 23;
+     }},
+};
+
+class KilledTutorialTest : public KilledRunTest, public ::testing::WithParamInterface<TutorialMoment> {};
+
+TEST_P(KilledTutorialTest, ResumesWhereTheStoredProgressSays) {
+    const TutorialMoment& moment = GetParam();
+    ASSERT_TRUE(killedAt(
+        [&] {
+            return mGame.applicationDidFinishLaunching() && flows::playOpening(mPlayer, "たびびと", 1) &&
+                   flows::playTutorial(mPlayer);
+        },
+        [&] { return moment.at(mPlayer, prefs()->getTutorialProgressFlag()); }));
+    EXPECT_EQ(prefs()->getTutorialProgressFlag(), moment.progress);
+    ASSERT_TRUE(restart()) << trail();
+    ASSERT_TRUE(mPlayer.syncThrough()) << trail();
+    EXPECT_TRUE(mPlayer.waitFor([&] { return moment.resumed(mPlayer); }, 30)) << trail();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledTutorialTest, ::testing::ValuesIn(kMoments),
+                         [](const ::testing::TestParamInfo<TutorialMoment>& moment) {
+                             return moment.param.name;
+                         });
 
 }  // namespace

@@ -77,7 +77,8 @@ bool playFirstNormalStage(ScriptedPlayer& player, const StepObserver& step) {
     return true;
 }
 
-bool playTutorial(ScriptedPlayer& player, const StepObserver& step, double realSeconds) {
+bool playTutorial(ScriptedPlayer& player, const StepObserver& step, const std::function<bool()>& until,
+                  double realSeconds) {
     auto* prefs = Fenwaro::Data::Local::PreferenceManager::getInstance();
     int seen = prefs->getTutorialProgressFlag();
     tell(step, "progress " + std::to_string(seen));
@@ -88,6 +89,7 @@ bool playTutorial(ScriptedPlayer& player, const StepObserver& step, double realS
                 player.note("progress " + std::to_string(now));
                 tell(step, "progress " + std::to_string(now));
             }
+            if (until) return until();
             Menu::MenuScene* menu = player.menu();
             return menu && !dynamic_cast<Fenwaro::Scenes::Tutorial::MenuScene*>(menu) && player.pageId() == 1;
         },

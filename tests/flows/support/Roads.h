@@ -19,8 +19,9 @@ bool playOpening(ScriptedPlayer& player, const std::string& name, int element, c
 bool playFirstNormalStage(ScriptedPlayer& player, const StepObserver& step = {});
 
 // From the tutorial menu after the opening: follows the guide through the three battles, the party edit,
-// the reinforce and the stone gacha until the normal menu opens at home. `step` hears "progress N" each
-// time the stored progress value changes.
-bool playTutorial(ScriptedPlayer& player, const StepObserver& step = {}, double realSeconds = 600);
+// the reinforce and the stone gacha until the normal menu opens at home, or until `until` holds when it
+// is given. `step` hears "progress N" each time the stored progress value changes.
+bool playTutorial(ScriptedPlayer& player, const StepObserver& step = {},
+                  const std::function<bool()>& until = {}, double realSeconds = 600);
 
 }  // namespace flows

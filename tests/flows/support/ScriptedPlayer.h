@@ -130,8 +130,9 @@ public:
     bool fail(const std::string& what);
     void note(const std::string& step) { mTrail.push_back(step); }
 
-private:
     void visit(const std::function<void(engine::Node*)>& fn) const;
+
+private:
     bool settled(const engine::Node* dialog) const;
     // Drags the path of cell indices over the running board.
     void dragCells(const std::vector<int>& cells);
