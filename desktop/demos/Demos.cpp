@@ -40,6 +40,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"quest-pages", makeQuestPagesDemo},
     {"tutorial-party", makeTutorialPartyDemo},
     {"tutorial-reinforce", makeTutorialReinforceDemo},
+    {"tutorial-gacha", makeTutorialGachaDemo},
 #ifdef FENWARO_DEBUG_PAGES
     {"debug-pages", makeDebugPagesDemo},
 #endif

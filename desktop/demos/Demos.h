@@ -54,6 +54,7 @@ engine::Scene* makeZelvakPagesDemo();
 engine::Scene* makeQuestPagesDemo();
 engine::Scene* makeTutorialPartyDemo();
 engine::Scene* makeTutorialReinforceDemo();
+engine::Scene* makeTutorialGachaDemo();
 // Only in builds with FENWARO_DEBUG_PAGES.
 engine::Scene* makeDebugPagesDemo();
 
