@@ -38,6 +38,9 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"mail", makeMailDemo},
     {"zelvak-pages", makeZelvakPagesDemo},
     {"quest-pages", makeQuestPagesDemo},
+    {"tutorial-party", makeTutorialPartyDemo},
+    {"tutorial-reinforce", makeTutorialReinforceDemo},
+    {"first-run", makeFirstRunDemo},
 #ifdef FENWARO_DEBUG_PAGES
     {"debug-pages", makeDebugPagesDemo},
 #endif

@@ -52,6 +52,9 @@ engine::Scene* makeFriendsDemo();
 engine::Scene* makeMailDemo();
 engine::Scene* makeZelvakPagesDemo();
 engine::Scene* makeQuestPagesDemo();
+engine::Scene* makeTutorialPartyDemo();
+engine::Scene* makeTutorialReinforceDemo();
+engine::Scene* makeFirstRunDemo();
 // Only in builds with FENWARO_DEBUG_PAGES.
 engine::Scene* makeDebugPagesDemo();
 

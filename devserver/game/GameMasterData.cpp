@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace devserver {
 
@@ -186,6 +187,32 @@ GameMasterData::GameMasterData(const std::filesystem::path& dataDir) {
             if (id.IsInt() && mCreatures.count(id.GetInt())) g.pool.push_back(id.GetInt());
         if (g.id >= 0 && !g.pool.empty()) mGachas[g.id] = g;
     }
+    // The tutorial's enemies stand in its dungeon only, so that other stages' waves stay as they are.
+    std::set<int> tutorialCast;
+    auto it = mGame.FindMember("tutorial");
+    for (const auto& row : arrayOf(it != mGame.MemberEnd() ? it->value : mGame, "rounds").GetArray()) {
+        if (!row.IsObject()) continue;
+        TutorialRound round;
+        round.stones = std::max(0, intOf(row, "zelvak_stones", 0));
+        for (const auto& battle : arrayOf(row, "battles").GetArray()) {
+            if (!battle.IsArray()) continue;
+            std::vector<WaveEnemy> wave;
+            for (const auto& e : battle.GetArray()) {
+                if (!e.IsObject() || !creature(intOf(e, "zelvak_id", -1))) continue;
+                const int drop = intOf(e, "drop_zelvak_id", -1);
+                wave.push_back(WaveEnemy{intOf(e, "zelvak_id", -1), std::max(1, intOf(e, "hp", 1)),
+                                         intOf(e, "attack", 0), intOf(e, "defense", 0),
+                                         std::max(1, intOf(e, "attack_interval", 1)),
+                                         intOf(e, "reward_money", 0), intOf(e, "exp", 0),
+                                         intOf(e, "drop_money", 0), creature(drop) ? drop : -1});
+                tutorialCast.insert(wave.back().zelvakId);
+            }
+            if (!wave.empty()) round.waves.push_back(std::move(wave));
+        }
+        if (!round.waves.empty()) mTutorialRounds.push_back(std::move(round));
+    }
+    std::erase_if(mEnemyPool, [&](int id) { return tutorialCast.count(id) != 0; });
+
     for (const auto& row : arrayOf(mGame, "coupons").GetArray()) {
         if (!row.IsObject()) continue;
         mCoupons[stringOf(row, "code")] =

@@ -34,7 +34,7 @@ public:
     };
     struct Dungeon {
         int id = -1;
-        int category = 0;                                 // 0 normal, 1 special, 2 weekday
+        int category = 0;                                 // 0 normal, 1 special, 2 weekday, 5 tutorial
         int playableWeekDay = 7;                          // 0 Sunday .. 6 Saturday, 7 any
         std::int64_t playableStart = 0, playableEnd = 0;  // 0: open
         int bonusKind = 3;                                // 0 stamina, 1 drop, 2 experience, 3 none
@@ -65,6 +65,17 @@ public:
         int cost = 0;
         std::vector<int> pool;
     };
+    // One enemy of a wave as quest/stage sends it.
+    struct WaveEnemy {
+        int zelvakId, hp, attack, defense, interval, rewardMoney, exp, dropMoney, dropZelvakId;
+    };
+    // One play of the tutorial dungeon: the waves its script expects, and the stones its first clear pays.
+    struct TutorialRound {
+        std::vector<std::vector<WaveEnemy>> waves;
+        int stones = 0;
+    };
+    static constexpr int kTutorialCategory = 5;
+
     struct Coupon {
         int friendPoint = 0;
         int stones = 0;
@@ -90,8 +101,10 @@ public:
     const PlayerLevel& playerLevel(std::int64_t exp) const;
     const PlayerLevel& playerLevelRow(int level) const;
     const std::vector<int>& starters() const { return mStarters; }
-    // Creatures that may appear as enemies, in id order.
+    // Creatures that may appear as enemies, in id order: the delivered ones, except the tutorial's own.
     const std::vector<int>& enemyPool() const { return mEnemyPool; }
+    // The tutorial dungeon's plays in order (game.json "tutorial"); enemies of unknown creatures left out.
+    const std::vector<TutorialRound>& tutorialRounds() const { return mTutorialRounds; }
     // The first stage of the first dungeon, open to every new player.
     const Stage* firstStage() const;
 
@@ -110,6 +123,7 @@ private:
     std::map<std::string, Coupon> mCoupons;
     std::vector<int> mStarters;
     std::vector<int> mEnemyPool;
+    std::vector<TutorialRound> mTutorialRounds;
     rapidjson::Document mGame;
     rapidjson::Document mSpecial;
 };

@@ -48,6 +48,8 @@ CREATE TABLE IF NOT EXISTS challenges (
   stage_id INTEGER NOT NULL, helper_id INTEGER NOT NULL, exp INTEGER NOT NULL, money INTEGER NOT NULL,
   drops TEXT NOT NULL, enemies TEXT NOT NULL, open INTEGER NOT NULL DEFAULT 1);
 CREATE INDEX IF NOT EXISTS challenges_by_user ON challenges (user_id, open);
+CREATE TABLE IF NOT EXISTS tutorial_clears (
+  user_id INTEGER PRIMARY KEY, count INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS user_mails_by_user ON user_mails (user_id);
 CREATE INDEX IF NOT EXISTS operator_mails_by_user ON operator_mails (user_id);
 CREATE TABLE IF NOT EXISTS coupons_used (

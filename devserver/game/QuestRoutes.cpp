@@ -63,9 +63,27 @@ void friendsAvailable(GameServer::Context& c) {
     c.reply.setData(MsgMap(c.zone()).set("user_friends", makeArray(c.zone(), helpers)).object());
 }
 
-struct Enemy {
-    int zelvakId, hp, attack, defense, interval, rewardMoney, exp, dropMoney, dropZelvakId;
-};
+using Enemy = GameMasterData::WaveEnemy;
+
+bool isTutorial(const GameServer::Context& c, int dungeonId) {
+    const auto* dungeon = c.master.dungeon(dungeonId);
+    return dungeon && dungeon->category == GameMasterData::kTutorialCategory;
+}
+
+// How many plays of the tutorial dungeon the player has won: the next play is the round after them.
+int tutorialClears(const GameServer::Context& c, int userId) {
+    SQLite::Statement q(c.db, "SELECT count FROM tutorial_clears WHERE user_id = ?");
+    q.bind(1, userId);
+    return q.executeStep() ? q.getColumn(0).getInt() : 0;
+}
+
+void countTutorialClear(const GameServer::Context& c, int userId) {
+    SQLite::Statement q(c.db,
+                        "INSERT INTO tutorial_clears (user_id, count) VALUES (?, 1) "
+                        "ON CONFLICT (user_id) DO UPDATE SET count = count + 1");
+    q.bind(1, userId);
+    q.exec();
+}
 
 // Waves from the stage: its enemies fixed by the stage, their drops by the seeded random source. The last
 // wave holds the boss.
@@ -108,6 +126,12 @@ std::vector<std::vector<Enemy>> makeWaves(const GameServer::Context& c, const Ga
     return waves;
 }
 
+// Each play of the tutorial fights the waves of its own lesson; after the last lesson, the last again.
+std::vector<std::vector<Enemy>> tutorialWaves(const GameServer::Context& c, int userId) {
+    const auto& rounds = c.master.tutorialRounds();
+    return rounds[std::min(static_cast<std::size_t>(tutorialClears(c, userId)), rounds.size() - 1)].waves;
+}
+
 void questStage(GameServer::Context& c) {
     PlayerAccount a = c.account();
     const int dungeonId = c.in.integer("dungeon_id");
@@ -127,7 +151,8 @@ void questStage(GameServer::Context& c) {
     a.partyId = partyId;
     a.save();
 
-    const auto waves = makeWaves(c, stage);
+    const bool tutorial = isTutorial(c, dungeonId) && !c.master.tutorialRounds().empty();
+    const auto waves = tutorial ? tutorialWaves(c, a.id()) : makeWaves(c, stage);
     std::int64_t exp = 0, money = 0;
     std::vector<int> drops;
     std::set<int> enemyIds;
@@ -232,6 +257,14 @@ void questResult(GameServer::Context& c) {
             if (a.creatureCount() >= a.maxBox) break;
             added.push_back(PlayerAccount::creatureMap(a.addCreature(zelvakId), c.zone()));
             if (a.discover(zelvakId, 2)) discoveries.push_back(a.discoveryMap(zelvakId, 2, c.zone()));
+        }
+        if (isTutorial(c, quest.dungeonId)) {
+            // Each lesson's stones are paid once, by the first win of its round.
+            const auto& rounds = c.master.tutorialRounds();
+            const int clears = tutorialClears(c, a.id());
+            if (clears < static_cast<int>(rounds.size()))
+                a.stones += rounds[static_cast<std::size_t>(clears)].stones;
+            countTutorialClear(c, a.id());
         }
         const bool helperIsFriend = a.isFriend(quest.helperId);
         a.friendPoint += helperIsFriend ? kFriendHelpPoints : kOtherHelpPoints;

@@ -1,5 +1,8 @@
 #include "game/scenes/tutorial/Quest1Scene.h"
 
+#include <string>
+
+#include "engine/base/Log.h"
 #include "game/scenes/quest/puzzle/PuzzleLayer.h"
 #include "game/scenes/quest/scene/LayoutInfo.h"
 #include "game/scenes/tutorial/SupportLayer.h"
@@ -67,7 +70,7 @@ bool Quest1Scene::onSwipeContinue(const engine::Vec2&) {
 
 bool Quest1Scene::onSwipeFinished(const std::vector<engine::Vec2>& cells) {
     const int battle = battleIndex();
-    if (battle > 2) return true;
+    if (battle > 2 || !canChain(forcedPath(battle))) return true;
     if (cells != forcedPath(battle)) return false;
     if (SupportLayer* support = getSupportLayer()) support->resetAll(0);
     return true;
@@ -137,17 +140,28 @@ Quest1Scene::BattleSequence Quest1Scene::hookFinishTurn(BattleSequence next) {
 }
 
 void Quest1Scene::setupBattle1Tutorial() {
-    showSwipeGuide(forcedPath(0), "早速敵ゼルバクが現れた！\n数珠を繋いで攻撃しよう！\n");
+    showGuideOrFree(0, "早速敵ゼルバクが現れた！\n数珠を繋いで攻撃しよう！\n");
 }
 
 void Quest1Scene::setupBattle2Tutorial() {
-    showSwipeGuide(forcedPath(1),
-                   "敵がたくさんいるときは全体攻撃だ！\n\n５コ以上の数珠を繋いで攻撃しよう！\n");
+    showGuideOrFree(1, "敵がたくさんいるときは全体攻撃だ！\n\n５コ以上の数珠を繋いで攻撃しよう！\n");
 }
 
 void Quest1Scene::setupBattle3Tutorial() {
-    showSwipeGuide(forcedPath(2),
-                   "同じ色の数珠を3個以上\nつなげるとつぎの色に\n行けるよ！\nコンボが組めて大ダメージ！");
+    showGuideOrFree(2, "同じ色の数珠を3個以上\nつなげるとつぎの色に\n行けるよ！\nコンボが組めて大ダメージ！");
+}
+
+void Quest1Scene::showGuideOrFree(int battle, const char* text) {
+    if (canChain(forcedPath(battle))) {
+        showSwipeGuide(forcedPath(battle), text);
+        return;
+    }
+    // Beads the script did not expect (a wave that outlived its swipe, a quest that does not fit) must
+    // not lock the board: the turn is played by the normal rules.
+    engine::log(engine::LogLevel::Warning, "tutorial battle 1: wave " + std::to_string(battle + 1) +
+                                               "'s guided path cannot be chained; the turn is free");
+    if (SupportLayer* support = getSupportLayer()) support->resetAll(0);
+    if (Quest::PuzzleLayer* board = getPuzzleLayer()) board->setSwipeDropsRestriction({});
 }
 
 void Quest1Scene::showArrowOfIndicateCoin() {

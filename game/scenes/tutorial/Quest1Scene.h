@@ -47,6 +47,9 @@ protected:
     void setUpTutorial() override;
 
 private:
+    // The guide of a wave, or, when its path cannot be chained on the beads there, a free turn.
+    void showGuideOrFree(int battle, const char* text);
+
     int mRefillCount = 0;
     bool mOpeningShown = false;
     bool mFirstResultShown = false;

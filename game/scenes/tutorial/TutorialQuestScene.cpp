@@ -145,12 +145,21 @@ void TutorialQuestScene::showSwipeGuide(const std::vector<engine::Vec2>& path, c
 bool TutorialQuestScene::canChain(const std::vector<engine::Vec2>& path) const {
     Quest::PuzzleLayer* board = getPuzzleLayer();
     if (!board || path.empty()) return false;
-    const Quest::Drop* first = board->getDrop(static_cast<int>(path[0].x), static_cast<int>(path[0].y));
+    int run = 0;
+    Quest::Element previous = Quest::kElementNone;
     for (const engine::Vec2& cell : path) {
         const Quest::Drop* drop = board->getDrop(static_cast<int>(cell.x), static_cast<int>(cell.y));
-        if (!drop || !first || drop->getElement() != first->getElement()) return false;
+        if (!drop) return false;
+        if (drop->getElement() == previous) {
+            ++run;
+            continue;
+        }
+        // The chain turns to another element only after three of one.
+        if (run > 0 && run < 3) return false;
+        previous = drop->getElement();
+        run = 1;
     }
-    return true;
+    return run >= 3;
 }
 
 engine::Rect TutorialQuestScene::worldBox(const engine::Node* node) {

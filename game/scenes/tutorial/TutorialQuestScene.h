@@ -32,6 +32,8 @@ public:
     void onTapBack() override;
     void onTapHelp() override {}
     void showContinueDialog() override;
+    // World asks for the continue through its view when the party falls: the tutorial's is free too.
+    void showContinueDialog(Callback, Callback) override { showContinueDialog(); }
 
     SupportLayer* getSupportLayer() const { return mSupport; }
     // The 0-based wave being fought.
@@ -53,7 +55,8 @@ protected:
     void showGuideMessage(const std::string& text);
     // The guide of a turn: the path forced, spotlit and traced by the finger, and the message box.
     void showSwipeGuide(const std::vector<engine::Vec2>& path, const std::string& text, float fingerFade = 0);
-    // Whether the beads on `path` exist and share one element, so that the chain can be made at all.
+    // Whether the beads on `path` exist and chain in that order under the board's rules and erase whole:
+    // runs of one element, each of 3 or more.
     bool canChain(const std::vector<engine::Vec2>& path) const;
     // The node's rectangle in world space; empty for a null or parentless node.
     static engine::Rect worldBox(const engine::Node* node);

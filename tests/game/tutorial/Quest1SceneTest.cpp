@@ -1,6 +1,6 @@
-// The first tutorial battle over the real battle scene and the local server's first stage: the preset
-// board, the messages that hold the battle, the forced paths, the rigged refills, the refused taps, the
-// free continue and the way out.
+// The first tutorial battle over the real battle scene and the tutorial dungeon: the preset board, the
+// messages that hold the battle, the forced paths, the rigged refills, the refused taps, the free
+// continue and the way out.
 #include <gtest/gtest.h>
 
 #include "game/data/preferences/PreferenceManager.h"
@@ -12,10 +12,11 @@
 
 namespace {
 
+using Fenwaro::Scenes::Quest::BattleSequence;
 using Fenwaro::Scenes::Tutorial::Quest1Scene;
 using Fenwaro::Scenes::Tutorial::TutorialQuestScene;
 
-class Quest1SceneTest : public tutorial_test::TutorialSceneTest<Quest1Scene> {};
+class Quest1SceneTest : public tutorial_test::TutorialDungeonTest<Quest1Scene> {};
 
 TEST_F(Quest1SceneTest, TheFirstTurnWaitsForTheOpeningMessageThenGuidesTheForcedPath) {
     Quest1Scene* scene = openTutorial();
@@ -23,13 +24,12 @@ TEST_F(Quest1SceneTest, TheFirstTurnWaitsForTheOpeningMessageThenGuidesTheForced
     EXPECT_EQ(Fenwaro::Data::Local::PreferenceManager::getInstance()->getTutorialProgressFlag(), 1);
 
     const int starter = TutorialQuestScene::starterElement();
-    if (starter >= 0 && starter <= 4) {
-        for (int row = 0; row < 5; ++row)
-            for (int column = 0; column < 6; ++column)
-                EXPECT_EQ(scene->getPuzzleLayer()->getDrop(column, row)->getElement(),
-                          Quest1Scene::presetElement(starter, column, row))
-                    << column << "," << row;
-    }
+    ASSERT_TRUE(knownStarter(starter));
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 6; ++column)
+            EXPECT_EQ(scene->getPuzzleLayer()->getDrop(column, row)->getElement(),
+                      Quest1Scene::presetElement(starter, column, row))
+                << column << "," << row;
 
     ASSERT_TRUE(runFor(10, [&] { return message() != nullptr; }));
     EXPECT_EQ(messageText(), "ゼルバクティルメルは数珠をつないで悪いゼルバク？を倒していくゲームだよ！");
@@ -60,11 +60,51 @@ TEST_F(Quest1SceneTest, OnlyTheForcedPathIsAcceptedAndTapsOnIconsAndEnemiesAreRe
     EXPECT_EQ(message(), nullptr) << "the back key does nothing";
 }
 
+TEST_F(Quest1SceneTest, AMessageAppearsATenthOfASecondAfterItsHookHeldTheBattle) {
+    Quest1Scene* scene = openTutorial();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(runFor(10, [&] { return message() != nullptr; }));
+    pressOK();
+    ASSERT_TRUE(untilPlayerMove());
+    EXPECT_EQ(scene->hookFinishTurn(BattleSequence::FinishTurn), BattleSequence::Waiting);
+    mApp.advance(0.08);
+    EXPECT_EQ(message(), nullptr);
+    mApp.advance(0.04);
+    ASSERT_NE(message(), nullptr);
+    EXPECT_EQ(messageText(), "お見事！敵を倒したね。\n\n繋げた数珠の色と同じ属性のゼルバクが攻撃するよ！\n");
+}
+
+TEST_F(Quest1SceneTest, AWaveThatOutlivesItsSwipeGetsAFreeTurnOverTheMixedBeadsRefilledThere) {
+    Quest1Scene* scene = openTutorial();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(runFor(10, [&] { return message() != nullptr; }));
+    pressOK();
+    ASSERT_TRUE(untilPlayerMove());
+    // Quest data that do not fit the script: the first wave's enemy survives the guided swipe.
+    progress().getEnemyZelvakInfo(0)->setCurrentHP(100000);
+    drag(Quest1Scene::forcedPath(0));
+    for (int closed = 0; closed < 2; ++closed) {
+        ASSERT_TRUE(runFor(20, [&] { return message() != nullptr; }));
+        pressOK();
+    }
+    ASSERT_TRUE(untilPlayerMove());
+    ASSERT_EQ(TutorialQuestScene::battleIndex(), 0);
+    EXPECT_TRUE(mLog.contains("wave 1's guided path cannot be chained"));
+    EXPECT_TRUE(scene->getPuzzleLayer()->getBoard().swipeDropsRestriction().empty());
+    EXPECT_FALSE(scene->getSupportLayer()->getShadow()->isVisible());
+    EXPECT_FALSE(scene->getSupportLayer()->getMessageBox()->isVisible());
+
+    // The normal rules: any chain goes and attacks.
+    ASSERT_NO_FATAL_FAILURE(dealFiveOfLeader());
+    dragFive();
+    EXPECT_TRUE(runFor(10, [&] { return progress().getEnemyZelvakInfo(0)->getCurrentHP() < 100000; }));
+}
+
 TEST_F(Quest1SceneTest, TheFirstFourteenNewBeadsAreRiggedThenTheBoardChooses) {
     Quest1Scene* scene = openTutorial();
     ASSERT_NE(scene, nullptr);
     const int starter = TutorialQuestScene::starterElement();
-    if (starter < 0 || starter > 4) GTEST_SKIP() << "the seeded player has no starter element";
+    ASSERT_TRUE(knownStarter(starter));
     for (int i = 0; i < Quest1Scene::kRiggedBeads; ++i)
         EXPECT_EQ(scene->rewriteCreateDropElement(0, 0, 6), Quest1Scene::riggedElement(starter, i)) << i;
     EXPECT_EQ(scene->rewriteCreateDropElement(0, 0, 3), 3) << "the fifteenth is the board's own";

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/data/preferences/PreferenceManager.h"
+#include "game/data/quest/InterruptionDataPath.h"
+#include "game/data/quest/InterruptionFile.h"
+#include "game/data/server/DataWriter.h"
 #include "game/data/sound_names/SoundNames.h"
 #include "game/scenes/quest/status/QuestAllyZelvakStatus.h"
 #include "game/scenes/tutorial/Quest3Scene.h"
@@ -122,6 +125,18 @@ TEST_F(Quest3SceneTest, TheLastWaveShowsItsMessageOnceThenPlaysNormally) {
     EXPECT_EQ(scene->hookStartTurn(BattleSequence::StartPuzzle), BattleSequence::StartPuzzle);
     EXPECT_TRUE(scene->onSwipeStart({0, 0}));
     EXPECT_TRUE(scene->hookPartyIconTapped(3));
+}
+
+TEST_F(Quest3SceneTest, AQuestWithAnEmptyLeaderSlotOpensNoBattleAndStoresNothing) {
+    // The quest as the server gave it, with its party's leader slot emptied.
+    engine::ValueMap body;
+    ASSERT_TRUE(
+        Fenwaro::Data::InterruptionFile::loadBody(Fenwaro::InterruptionDataPath::QuestDataPath, body));
+    body["data"].asValueMap()["zelvak_party"].asValueMap()["boss_zelvak_id"] = engine::Value(-1);
+    Fenwaro::Data::Server::DataWriter::updateQuestData(body);
+    prefs()->saveTutorialProgressFlag(6);
+    EXPECT_EQ(Quest3Scene::createScene(), nullptr) << "no leader, no battle to teach its skill in";
+    EXPECT_EQ(prefs()->getTutorialProgressFlag(), 6);
 }
 
 }  // namespace

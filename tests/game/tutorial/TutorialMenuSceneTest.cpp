@@ -23,6 +23,7 @@
 #include "keltra/ui/MessageDialog.h"
 #include "keltra/ui/TransitionSupport.h"
 #include "tests/game/api/EndpointTestSupport.h"
+#include "tests/game/tutorial/TutorialMenuTestSupport.h"
 
 namespace {
 
@@ -68,20 +69,7 @@ protected:
         return mMenu && mMenu->getCurrentContents() ? mMenu->getCurrentContents()->getContentsId() : -1;
     }
     // The dungeon master with the weekend dungeon (12) moved to the tutorial's category.
-    void useTutorialDungeonMaster() {
-        std::ifstream in(endpoint_test::sourceDir() / "devserver" / "data" / "master" / "dungeon_list.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string json = text.str();
-        const std::string weekday = "\"category\": 2";
-        const auto last = json.rfind(weekday);
-        ASSERT_NE(last, std::string::npos);
-        json.replace(last, weekday.size(), "\"category\": 5");
-        ASSERT_TRUE(Keltra::FileUtils::getInstance()->saveStringToFileWithBlowfish(
-            "res/dat/dungeon_list.dat", Fenwaro::DLResourcesPath::getDataFileBFKey(), json));
-        ASSERT_TRUE(Fenwaro::Data::Local::DungeonDataManager::getInstance()->loadDungeonList(
-            "res/dat/dungeon_list.dat"));
-    }
+    void useTutorialDungeonMaster() { tutorial_test::useTutorialDungeonMaster(12); }
     Keltra::MessageDialog* message() const { return running<Keltra::MessageDialog>(); }
 
     engine::RefPtr<Tutorial::MenuScene> mMenu;
@@ -122,13 +110,13 @@ TEST_F(TutorialMenuSceneTest, TheDungeonListOffersOnlyTheTutorialDungeon) {
     ASSERT_NE(openAt(3), nullptr);
     auto* list = dynamic_cast<Tutorial::QuestDungeonContents*>(mMenu->getCurrentContents());
     ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(list->getDungeonIds().empty()) << "no tutorial dungeon in the master";
+    EXPECT_EQ(list->getDungeonIds(), std::vector<int>{13}) << "the master's tutorial dungeon";
 
     useTutorialDungeonMaster();
     ASSERT_NE(openAt(3), nullptr);
     list = dynamic_cast<Tutorial::QuestDungeonContents*>(mMenu->getCurrentContents());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->getDungeonIds(), std::vector<int>{12});
+    EXPECT_EQ(list->getDungeonIds(), std::vector<int>{12}) << "the first of two";
 }
 
 TEST_F(TutorialMenuSceneTest, TheFirstVisitWelcomesThenPointsAtTheRow) {

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "game/api/AccountEndpoints.h"
+#include "game/data/dungeon/DungeonDataManager.h"
+#include "game/data/dungeon/DungeonInfo.h"
+#include "game/scenes/tutorial/menu/TutorialQuestDungeonContents.h"
 #include "keltra/ui/MessageDialog.h"
 #include "tests/game/quest/scene/QuestSceneTestSupport.h"
 
@@ -49,6 +53,44 @@ protected:
         mApp.drag(points, 0.5);
     }
     static bool knownStarter(int starter) { return starter >= 0 && starter <= 4; }
+};
+
+// The same battle over the tutorial dungeon, played by a new player who chose the starter `mStarter`
+// (master id): the dungeon the tutorial's list offers, its one stage, the first helper.
+template <class S>
+class TutorialDungeonTest : public TutorialSceneTest<S> {
+protected:
+    using Base = TutorialSceneTest<S>;
+
+    void startQuest() override {
+        endpoint_test::Recorder r;
+        ASSERT_TRUE(Fenwaro::API::UserCreate::getInstance()->request(&r, 1, "はじめ", "", mStarter));
+        ASSERT_TRUE(this->waitFor(r, 1));
+        ASSERT_EQ(r.calls[0].outcome, endpoint_test::Outcome::Succeeded);
+        endpoint_test::Recorder login;
+        ASSERT_TRUE(Fenwaro::API::UserLogin::getInstance()->request(&login, 1));
+        ASSERT_TRUE(this->waitFor(login, 1));
+        ASSERT_NO_FATAL_FAILURE(this->loadStatus());
+
+        mDungeon = Fenwaro::Scenes::Tutorial::QuestDungeonContents::tutorialDungeonId();
+        const auto* dungeon =
+            Fenwaro::Data::Local::DungeonDataManager::getInstance()->getDungeonInfo(mDungeon);
+        ASSERT_NE(dungeon, nullptr) << "the tutorial's list offers no dungeon";
+        ASSERT_FALSE(dungeon->getStages().empty());
+        mStage = dungeon->getStages().front()->getId();
+        ASSERT_TRUE(Fenwaro::API::FriendsAvailable::getInstance()->request(&r, 2, mDungeon, mStage));
+        ASSERT_TRUE(this->waitFor(r, 2));
+        ASSERT_FALSE(this->mirror().getUserFriendInfoList().empty());
+        const int helper = this->mirror().getUserFriendInfoList()[0]->getUserId();
+        ASSERT_TRUE(Fenwaro::API::QuestStage::getInstance()->request(&r, 3, mDungeon, mStage,
+                                                                     this->mirror().getPartyId(), helper));
+        ASSERT_TRUE(this->waitFor(r, 3));
+        ASSERT_EQ(r.calls[2].outcome, endpoint_test::Outcome::Succeeded);
+    }
+
+    int mStarter = 1;
+    int mDungeon = 0;
+    int mStage = 0;
 };
 
 }  // namespace tutorial_test

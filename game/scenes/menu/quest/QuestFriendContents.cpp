@@ -69,9 +69,11 @@ void QuestFriendContents::onQuestFriendPopUpPushedSelect(QuestFriendPopUp* popUp
     engine::RefPtr<QuestFriendPopUp> keep(popUp);
     Keltra::runFadeOutWithChildren(popUp, kPopUpFadeSeconds, [keep] { keep->removeFromParent(); });
     if (ContentsAreaManagerInterface* manager = getManager())
-        manager->requestChangeContents(
-            QuestSelectPartyContents::create(mDungeonId, mStageId, mHelperUserId, mCandidateIds),
-            ContentsChangeDirection::Forward, true);
+        manager->requestChangeContents(createSelectPartyContents(), ContentsChangeDirection::Forward, true);
+}
+
+ContentsArea* QuestFriendContents::createSelectPartyContents() {
+    return QuestSelectPartyContents::create(mDungeonId, mStageId, mHelperUserId, mCandidateIds);
 }
 
 void QuestFriendContents::onQuestFriendPopUpPushedInfo(int userId) {

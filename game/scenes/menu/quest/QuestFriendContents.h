@@ -48,6 +48,9 @@ public:
     const std::vector<int>& getCandidateIds() const { return mCandidateIds; }
 
 protected:
+    // The party confirmation "選択" leads to.
+    virtual ContentsArea* createSelectPartyContents();
+
     int mDungeonId = -1;
     int mStageId = -1;
     int mHelperUserId = -1;

@@ -72,6 +72,13 @@ void QuestResultContents::initContents() {
     mHelperUserId = helper ? helper->getUserId() : -1;
 }
 
+void QuestResultContents::replaceAnimationLayer(QuestResultAnimationLayer* layer) {
+    if (!layer) return;
+    if (mLayer) mLayer->removeFromParent();
+    mLayer = layer;
+    addChild(mLayer);
+}
+
 void QuestResultContents::onEnter() {
     ContentsArea::onEnter();
     if (!mShown) startQuestResultAPI();

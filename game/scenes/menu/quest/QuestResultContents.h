@@ -66,6 +66,11 @@ public:
     int getHelperUserId() const { return mHelperUserId; }
     bool isCleared() const { return mCleared; }
 
+protected:
+    // The show in place of the one the set-up made, which goes.
+    void replaceAnimationLayer(QuestResultAnimationLayer* layer);
+    void setCleared(bool cleared) { mCleared = cleared; }
+
 private:
     void closeFriendRequestDialog(std::function<void()> then);
 

@@ -178,12 +178,15 @@ void QuestSelectPartyContents::onAPIRequestSucceeded(int, engine::HttpResponse*)
     startBattle();
 }
 
-void QuestSelectPartyContents::startBattle() {
+bool QuestSelectPartyContents::replaceSceneWithBattle() {
     using Opening::HandOver;
     using Opening::HandOverTarget;
-    if (Keltra::TransitionSupport::replaceScene<HandOver, engine::TransitionFade>(
-            kBattleFadeSeconds, HandOverTarget::QuestBattle))
-        return;
+    return Keltra::TransitionSupport::replaceScene<HandOver, engine::TransitionFade>(
+        kBattleFadeSeconds, HandOverTarget::QuestBattle);
+}
+
+void QuestSelectPartyContents::startBattle() {
+    if (replaceSceneWithBattle()) return;
     // The quest is started on the server and stored here: wait for the running scene change to end.
     if (!Keltra::TransitionSupport::getInstance()) {
         scheduleOnce([this](float) { startBattle(); }, 0.0f, "startBattle");

@@ -54,6 +54,10 @@ public:
     int getHelperUserId() const { return mHelperUserId; }
 
 protected:
+    // Replaces the menu by the battle the quest leads to. False while the guard is closed or when the
+    // battle cannot be built.
+    virtual bool replaceSceneWithBattle();
+
     engine::Node* mLayout = nullptr;
     std::vector<QuestParty*> mPartyPages;
     int mDungeonId = -1;

@@ -29,6 +29,7 @@
 #include "game/scenes/menu/scene/MenuSceneUI.h"
 #include "game/scenes/menu/scene/StaminaClock.h"
 #include "game/scenes/menu/widgets/MenuStandIns.h"
+#include "game/scenes/menu/zelvak/ZelvakStandIns.h"
 #include "game/scenes/opening/HandOver.h"
 #include "keltra/services/SoundManager.h"
 #include "keltra/services/ValueHelper.h"
@@ -113,6 +114,7 @@ bool MenuScene::initSceneWithArgs(EntranceType entrance, const engine::ValueMap&
     frames.addSpriteFramesWithFile("texture/menu_scene.plist");
     registerMenuSceneStandIns();
     registerMenuWidgetStandIns();
+    registerZelvakPageStandIns();
     (void)loadAllZelvakIconAtlas();
     auto* sound = Keltra::SoundManager::getInstance();
     sound->preloadSE(SE::getEvolutionSE());

@@ -90,10 +90,13 @@ public:
     bool isPartyCostOverAt(int pageIndex) const;
     bool isPartyCostOver() const;
 
+protected:
+    // After a failed send: send again, or give the edits up for the creature top.
+    virtual void showRetryDialog();
+
 private:
     // The overlay slides out and goes once the taps are unblocked.
     void closeEditSelectLayer(const char* soundEffect);
-    void showRetryDialog();
 
     std::vector<engine::RefPtr<ZelvakParty>> mParties;
     std::vector<Data::UserPartyInfo> mCopies;

@@ -41,6 +41,7 @@ public:
     engine::Node* getLayoutNode() const { return mLayout.get(); }
     int getBaseId() const { return mBaseId; }
     const std::vector<int>& getMaterials() const { return mMaterials; }
+    int getMoney() const { return mMoney; }
     const std::vector<int>& getMaterialSpecies() const { return mMaterialSpecies; }
     int getExpBefore() const { return mExpBefore; }
     int getSkillLevelBefore() const { return mSkillLevelBefore; }

@@ -40,6 +40,7 @@ public:
     int getTotalMoney() const { return totalMoneyOf(mChosen); }
     int getTotalExp() const { return totalExpOf(mBaseId, mChosen); }
     const std::vector<int>& getChosen() const { return mChosen; }
+    int getBaseId() const { return mBaseId; }
     engine::Node* getLayoutNode() const { return getPanel(); }
 
 private:

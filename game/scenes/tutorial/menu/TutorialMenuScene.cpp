@@ -11,7 +11,11 @@
 #include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/tutorial/SupportLayer.h"
 #include "game/scenes/tutorial/TutorialProgress.h"
+#include "game/scenes/tutorial/menu/TutorialGachaTopContents.h"
+#include "game/scenes/tutorial/menu/TutorialGachaZelvakStoneContents.h"
 #include "game/scenes/tutorial/menu/TutorialQuestDungeonContents.h"
+#include "game/scenes/tutorial/menu/TutorialZelvakReinforceContents.h"
+#include "game/scenes/tutorial/menu/TutorialZelvakTopContents.h"
 #include "keltra/ui/CreateFuncTemplate.h"
 
 namespace Fenwaro::Scenes::Tutorial {
@@ -64,10 +68,10 @@ bool MenuScene::initSceneWithArgs(EntranceType, const engine::ValueMap&) {
             initZelvakReinforceContents();
             break;
         case TutorialMenuPage::GachaTop:
-            addFirstPage(Menu::createContents<Menu::GachaTopContents>(), false, MenuTabItem::Gacha);
+            addFirstPage(GachaTopContents::create(), false, MenuTabItem::Gacha);
             break;
         case TutorialMenuPage::StoneGacha:
-            addFirstPage(Menu::createContents<Menu::GachaZelvakStoneContents>(), false, MenuTabItem::Gacha);
+            addFirstPage(GachaZelvakStoneContents::create(), false, MenuTabItem::Gacha);
             break;
         case TutorialMenuPage::None:
             break;
@@ -99,7 +103,7 @@ void MenuScene::initQuestResultContents() {
 }
 
 void MenuScene::initZelvakTopContents() {
-    addFirstPage(Menu::createContents<Menu::ZelvakTopContents>(), true, MenuTabItem::Zelvak);
+    addFirstPage(ZelvakTopContents::create(), true, MenuTabItem::Zelvak);
 }
 
 void MenuScene::initZelvakReinforceContents() {
@@ -115,7 +119,7 @@ void MenuScene::initZelvakReinforceContents() {
             base = zelvak->getUserZelvakId();
             break;
         }
-    addFirstPage(Menu::createContents<Menu::ZelvakReinforceContents, int>(base), true, MenuTabItem::Zelvak);
+    addFirstPage(ZelvakReinforceContents::create(base), true, MenuTabItem::Zelvak);
 }
 
 void MenuScene::onEnterTransitionDidFinish() {
@@ -158,14 +162,14 @@ void MenuScene::onTapQuest(engine::Ref*, engine::ControlEvent) {
 void MenuScene::onTapZelvak(engine::Ref*, engine::ControlEvent) {
     if (!tabActs(MenuTabItem::Zelvak)) return;
     Fenwaro::playSE(ResourcesPath::SE::Select);
-    changeToTop(MenuTabItem::Zelvak, Menu::createContents<Menu::ZelvakTopContents>());
+    changeToTop(MenuTabItem::Zelvak, ZelvakTopContents::create());
     if (mSupportLayer) mSupportLayer->resetAll(0);
 }
 
 void MenuScene::onTapGacha(engine::Ref*, engine::ControlEvent) {
     if (!tabActs(MenuTabItem::Gacha)) return;
     Fenwaro::playSE(ResourcesPath::SE::Select);
-    changeToTop(MenuTabItem::Gacha, Menu::createContents<Menu::GachaTopContents>());
+    changeToTop(MenuTabItem::Gacha, GachaTopContents::create());
     if (mSupportLayer) mSupportLayer->resetAll(0);
 }
 

@@ -2,9 +2,9 @@
 
 #include "game/api/SocialEndpoints.h"
 #include "game/scenes/menu/ContentsAreaManagerInterface.h"
-#include "game/scenes/menu/PlaceholderContents.h"
 #include "game/scenes/tutorial/SupportLayer.h"
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
+#include "game/scenes/tutorial/menu/TutorialQuestFriendContents.h"
 
 namespace Fenwaro::Scenes::Tutorial {
 
@@ -25,8 +25,7 @@ void QuestStageContents::onAPIRequestSucceeded(int, engine::HttpResponse* respon
         menu->getSupportLayer()->clearSpotlight();
         menu->getSupportLayer()->finishArrow(0);
     }
-    Menu::ContentsArea* next =
-        Menu::createContents<Menu::QuestFriendContents>(mDungeonId, mStageId, getPartnerUserIDs(response));
+    Menu::ContentsArea* next = QuestFriendContents::create(mDungeonId, mStageId, getPartnerUserIDs(response));
     if (Menu::ContentsAreaManagerInterface* manager = getManager(); manager && next)
         manager->requestChangeContents(next, Menu::ContentsChangeDirection::Forward, true);
 }

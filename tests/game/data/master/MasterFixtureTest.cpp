@@ -127,19 +127,20 @@ TEST_F(MasterFixtureTest, OneSkillOfEachType) {
 }
 
 TEST_F(MasterFixtureTest, NormalWeekdayAndEventDungeons) {
+    constexpr int kTutorial = 5;  // the tutorial's own dungeon, whose stage is free
     std::set<int> categories;
     for (const auto& d : Local::DungeonDataManager::getInstance()->getDungeonInfoList().records()) {
         categories.insert(d->getCategory());
         EXPECT_FALSE(d->getStages().empty()) << d->getId();
         for (const auto& s : d->getStages()) {
-            EXPECT_GT(s->getRequiredStamina(), 0);
+            EXPECT_GT(s->getRequiredStamina(), d->getCategory() == kTutorial ? -1 : 0);
             EXPECT_GT(s->getBattleCount(), 0);
         }
         if (d->getCategory() == Dungeon::Weekday) {
             EXPECT_NE(d->getPlayableWeekDay(), Dungeon::NoWeekday);
         }
     }
-    EXPECT_EQ(categories, (std::set<int>{Dungeon::Normal, Dungeon::Weekday}));
+    EXPECT_EQ(categories, (std::set<int>{Dungeon::Normal, Dungeon::Weekday, kTutorial}));
 
     rapidjson::Document special;
     special.Parse(readSource("devserver/data/special_dungeons.json").c_str());

@@ -111,7 +111,7 @@ TEST_F(QuestResultTest, TheTutorialsResultMovesItsProgressOn) {
     auto* page = open<Fenwaro::Scenes::Tutorial::QuestResultContents>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getContentsId(), 0);
-    ASSERT_TRUE(mApp.runUntil([&] { return !mManager->changes.empty(); }));
+    ASSERT_TRUE(mApp.runUntil([&] { return hasReload("questResult"); }));
     EXPECT_EQ(prefs->getTutorialProgressFlag(), 2);
 }
 

@@ -2,25 +2,16 @@
 // leaving the battle sends the result, prints it, clears the interruption files and ends the program.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "desktop/demos/Demos.h"
-#include "devserver/DevServer.h"
 #include "engine/core/Director.h"
-#include "engine/net/HttpClient.h"
-#include "engine/platform/HostBridge.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/storage/Files.h"
-#include "engine/storage/SettingsStore.h"
-#include "engine/testing/TestApp.h"
 #include "game/data/quest/InterruptionDataPath.h"
 #include "game/scenes/quest/scene/QuestScene.h"
 #include "game/scenes/quest/world/World.h"
 #include "keltra/services/FileUtils.h"
 #include "tests/game/opening/OpeningTestSupport.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/quest/scene/DemoTestSupport.h"
 
 namespace {
 
@@ -28,26 +19,9 @@ namespace Path = Fenwaro::InterruptionDataPath;
 using Fenwaro::Scenes::Quest::QuestScene;
 
 TEST(BattleDemoTest, GivingUpPrintsTheLostResultClearsTheFilesAndEnds) {
-    engine::testing::TestApp app;
-    fwtest::TempDir dir{"fw-battle-demo"};
-    engine::Files::getInstance().setWritablePath(dir.path());
-    engine::Files::getInstance().setResourceRoots({FENWARO_SOURCE_DIR "/res/"});
-    engine::SettingsStore::getInstance().setFilePath(dir / "settings.json");
-    engine::SpriteFrameCache::getInstance().loadPlaceholderSizes(FENWARO_SOURCE_DIR
-                                                                 "/res/placeholder_sizes.txt");
-    devserver::DevServer::Options options;
-    options.dataDir = std::filesystem::path(FENWARO_SOURCE_DIR) / "devserver" / "data";
-    auto server = std::make_unique<devserver::DevServer>(options);
-    ASSERT_TRUE(server->start());
-    ::setenv("FENWARO_API_URL", (server->baseUrl() + "/v1/").c_str(), 1);
-
-    // The host's answers a new player needs: a UUID and a network.
-    auto& bridge = engine::HostBridge::getInstance();
-    bridge.registerHandler(engine::host::kGenerateUUID, [](const engine::HostArgs&) -> engine::HostResult {
-        return std::string("6d1c0a7e-3b2f-4c55-9e41-000000000077");
-    });
-    bridge.registerHandler(engine::host::kGetNetworkState,
-                           [](const engine::HostArgs&) -> engine::HostResult { return 2; });
+    demotest::LocalGame game("6d1c0a7e-3b2f-4c55-9e41-000000000077", "fw-battle-demo");
+    ASSERT_TRUE(game.started);
+    engine::testing::TestApp& app = game.app;
 
     engine::Scene* demo = demos::create("battle");
     ASSERT_NE(demo, nullptr);
@@ -68,10 +42,6 @@ TEST(BattleDemoTest, GivingUpPrintsTheLostResultClearsTheFilesAndEnds) {
     EXPECT_FALSE(files.isExistFileInWD(Path::QuestDataPath));
     EXPECT_FALSE(files.isExistFileInWD(Path::ProgressDataPath));
     EXPECT_FALSE(files.isExistFileInWD(Path::QuestHelperListDataPath));
-
-    engine::HttpClient::destroyInstance();
-    server->stop();
-    ::unsetenv("FENWARO_API_URL");
 }
 
 }  // namespace

@@ -53,6 +53,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(writeDownloads());
         ASSERT_TRUE(Fenwaro::Data::Local::SkillDataManager::getInstance()->loadLocalData());
         ASSERT_TRUE(Fenwaro::Data::Local::LevelDataManager::getInstance()->loadLocalData());
+        ASSERT_NO_FATAL_FAILURE(startQuest());
+    }
+
+    // Logs the player in and starts their quest.
+    virtual void startQuest() {
         ASSERT_NO_FATAL_FAILURE(loginAs(kPlayer));
         ASSERT_NO_FATAL_FAILURE(loadStatus());
         endpoint_test::Recorder r;
