@@ -21,6 +21,7 @@
 #include "game/scenes/tutorial/menu/TutorialZelvakReinforceMaterialSelectContents.h"
 #include "game/scenes/tutorial/menu/TutorialZelvakTopContents.h"
 #include "keltra/services/FileUtils.h"
+#include "keltra/ui/NodeUtils.h"
 #include "tests/game/tutorial/TutorialMenuPageTest.h"
 
 namespace {
@@ -168,8 +169,14 @@ TEST_P(TutorialReinforceGuideTest, EachPageActsOnlyOnWhatItLightsWhereverTheCent
     EXPECT_EQ(played(SE::Select), selects + 1) << "the choice's own sound";
 
     // With the stone: the reinforce button, and no slot leads anywhere.
-    expectRect(spotlight(), {c - 73, 280, 146, 42}, "the reinforce button");
-    expectArrow(c, 322, "the reinforce button");
+    // The lit rectangle is the button itself, wherever the page's layout puts it.
+    engine::Node* button = Menu::ZelvakReinforceContentsUI::getMaterialBg(page->getLayoutNode())
+                               ->getChildByTag(Menu::ZelvakReinforceContentsUI::ReinforceButtonTag);
+    ASSERT_NE(button, nullptr);
+    const engine::Rect lit = spotlight();
+    expectRect(lit, Keltra::getRectInWorldSpace(button), "the reinforce button");
+    expectInside(button, lit, "the reinforce button");
+    expectArrow(lit.midX(), lit.maxY(), "the reinforce button");
     EXPECT_EQ(guideMessage(), "(none)");
     screenshot("tutorial_reinforce_button_" + width);
     page->onIconTapped(slotIcon(page, 1));

@@ -84,6 +84,7 @@ enum Tag : int {
     RecoverPlusTag = 42,
     SkillHintTag = 43,
     MaterialHolderTag = 47,
+    ReinforceButtonTag = 48,
 };
 inline constexpr int kBackGaugeTag = 1, kFrontGaugeTag = 2;
 

@@ -254,7 +254,7 @@ engine::Node* ZelvakReinforceContentsUI::createLayoutNode(ZelvakReinforceContent
     addText(material, "", 24, {250, 200}, MoneyTag);
     addText(material, "獲得経験値：", 24, {400, 200});
     addText(material, "", 24, {530, 200}, GainTag);
-    addButton(material, "btn_008_normal.png", "強化する", {154, 48}, {600, 30}, -1, [owner] {
+    addButton(material, "btn_008_normal.png", "強化する", {154, 48}, {600, 30}, ReinforceButtonTag, [owner] {
         playSelect();
         owner->onTapReinforce();
     });

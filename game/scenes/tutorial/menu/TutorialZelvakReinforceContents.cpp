@@ -11,6 +11,7 @@
 #include "game/scenes/tutorial/menu/TutorialReinforceScene.h"
 #include "game/scenes/tutorial/menu/TutorialZelvakGuide.h"
 #include "game/scenes/tutorial/menu/TutorialZelvakReinforceMaterialSelectContents.h"
+#include "keltra/ui/NodeUtils.h"
 #include "keltra/ui/TransitionSupport.h"
 
 namespace Fenwaro::Scenes::Tutorial {
@@ -37,10 +38,17 @@ void ZelvakReinforceContents::onFinishEnterAnimation() {
         guide->setMessageBox({centre, kMessageY}, kMaterialMessage);
         guide->showMessageBox(0);
     } else {
-        guide->setSpotlight(engine::Rect{centre + kButtonRect.origin.x, kButtonRect.origin.y,
-                                         kButtonRect.size.width, kButtonRect.size.height});
+        // The button where the page's layout puts it; the fixed place only when it is not shown.
+        engine::Node* panel = Menu::ZelvakReinforceContentsUI::getMaterialBg(getLayoutNode());
+        engine::Node* button =
+            panel ? panel->getChildByTag(Menu::ZelvakReinforceContentsUI::ReinforceButtonTag) : nullptr;
+        const engine::Rect lit = button && button->isVisible()
+                                     ? Keltra::getRectInWorldSpace(button)
+                                     : engine::Rect{centre + kButtonRect.origin.x, kButtonRect.origin.y,
+                                                    kButtonRect.size.width, kButtonRect.size.height};
+        guide->setSpotlight(lit);
         guide->enableShadow(0);
-        guide->startArrow({centre, kButtonArrowY}, 0);
+        guide->startArrow({lit.midX(), lit.maxY()}, 0);
     }
 }
 
