@@ -131,6 +131,12 @@ TEST_F(TutorialGachaTest, TheGachaTopLightsTheStoneRowAndOnlyThatRowActs) {
         EXPECT_FALSE(top->isSubContents());
         mApp.step();
         expectRect(spotlight(), {c.width / 2 - 314, 741 - 116, 620, 94}, "row 1");
+        engine::TableView* table = top->getTableView();
+        const engine::Size cell = top->tableCellSizeForIndex(table, 1);
+        const engine::Vec2 middle = table->getContainer()->convertToWorldSpace(
+            table->offsetFromIndex(1) + engine::Vec2(cell.width / 2, cell.height / 2));
+        EXPECT_TRUE(spotlight().containsPoint(middle))
+            << "the stone row lies in the light: its middle is at " << middle.x << "," << middle.y;
         const engine::Vec2 place = arrowPlace();
         EXPECT_FLOAT_EQ(place.x, c.width / 2);
         EXPECT_NEAR(place.y, 835 - 116, 0.5f) << "over row 1";
