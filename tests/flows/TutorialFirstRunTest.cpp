@@ -65,7 +65,7 @@ TEST_F(TutorialFirstRunTest, ANewPlayerIsWelcomedOnTheTutorialDungeonListAndShow
 }
 
 // As far as the guide leads in this build: the first battle, its result and the party editor's creature
-// selection, where the guide lights an empty place of the list (see the branch's report).
+// selection, where the guide lights a place of the list that holds no creature.
 TEST_F(TutorialFirstRunTest, TheGuideLeadsThroughTheFirstBattleAndItsResultIntoThePartyEditor) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(flows::playOpening(mPlayer, "たびびと", 1)) << trail();
