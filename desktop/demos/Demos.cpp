@@ -41,6 +41,7 @@ const std::pair<const char*, Factory> kDemos[] = {
     {"tutorial-party", makeTutorialPartyDemo},
     {"tutorial-reinforce", makeTutorialReinforceDemo},
     {"first-run", makeFirstRunDemo},
+    {"tutorial-gacha", makeTutorialGachaDemo},
 #ifdef FENWARO_DEBUG_PAGES
     {"debug-pages", makeDebugPagesDemo},
 #endif

@@ -55,6 +55,7 @@ engine::Scene* makeQuestPagesDemo();
 engine::Scene* makeTutorialPartyDemo();
 engine::Scene* makeTutorialReinforceDemo();
 engine::Scene* makeFirstRunDemo();
+engine::Scene* makeTutorialGachaDemo();
 // Only in builds with FENWARO_DEBUG_PAGES.
 engine::Scene* makeDebugPagesDemo();
 

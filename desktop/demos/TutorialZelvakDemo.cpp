@@ -1,6 +1,7 @@
 // The tutorial's creature pages in the tutorial menu, played against an in-process local server as the
 // fresh player 1 with the creatures the first two battles give: the party edit (`tutorial-party`, progress
-// 2) or the reinforcement and its result (`tutorial-reinforce`, progress 5).
+// 2) or the reinforcement and its result (`tutorial-reinforce`, progress 5); and the stone gacha after the
+// third battle (`tutorial-gacha`, progress 8), its draw and the way into the normal menu.
 #include <filesystem>
 #include <memory>
 
@@ -109,6 +110,10 @@ engine::Scene* makeTutorialPartyDemo() {
 
 engine::Scene* makeTutorialReinforceDemo() {
     return makeTutorialZelvakDemo(5);
+}
+
+engine::Scene* makeTutorialGachaDemo() {
+    return makeTutorialZelvakDemo(8);
 }
 
 }  // namespace demos

@@ -146,8 +146,10 @@ TEST_P(TutorialReinforceGuideTest, EachPageActsOnlyOnWhatItLightsWhereverTheCent
     EXPECT_FALSE(materials->isSubContents());
 
     // The materials: only the newest creature.
-    expectRect(spotlight(), box(c + 207, 734), "the newest creature");
-    expectArrow(c + 207 + 53.5f, 841, "the newest creature");
+    const engine::Rect newest = spotlight();
+    EXPECT_NEAR(newest.size.width, 107, 0.01f);
+    expectInside(gridIcon(materials, 13), newest, "the newest creature");
+    expectArrow(newest.midX(), newest.maxY(), "the newest creature");
     screenshot("tutorial_reinforce_materials_" + width);
     materials->onZelvakIconTapped(gridIcon(materials, 12));
     materials->onTapOK();

@@ -172,12 +172,15 @@ TEST_P(TutorialZelvakGuideTest, TheGuidesStandFromTheScreensCentre) {
     mApp.advance(0.35);
     EXPECT_FALSE(guide()->getShadow()->isVisible()) << "not before 0.4 s";
     mApp.advance(0.1);
-    expectRect(spotlight(), box(c + 78, 734), "the first creature offered");
-    expectArrow(c + 78 + 53.5f, 841, "the first creature offered");
-    screenshot("tutorial_party_editor_selection_" + width);
-
     auto* overlay = dynamic_cast<Menu::ZelvakEditSelectLayer*>(editor->getSelectLayer());
     ASSERT_NE(overlay, nullptr);
+    // The box frames the newest creature wherever the list puts it, its arrow over the box.
+    const engine::Rect offered = spotlight();
+    EXPECT_NEAR(offered.size.width, 107, 0.01f);
+    expectInside(overlay->getIconListView()->getIcon(12), offered, "the newest creature offered");
+    expectArrow(offered.midX(), offered.maxY(), "the newest creature offered");
+    screenshot("tutorial_party_editor_selection_" + width);
+
     mApp.tap(engine::testing::TestApp::centerOf(overlay->getIconListView()->getIcon(12)));
     mApp.advance(1.0);
     EXPECT_NEAR(guide()->getMessageBox()->getPositionX(), c, 0.01f);

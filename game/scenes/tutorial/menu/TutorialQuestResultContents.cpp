@@ -4,13 +4,13 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/data/server/UserDataManager.h"
 #include "game/scenes/common/DialogHelper.h"
 #include "game/scenes/menu/MenuFrameInterface.h"
 #include "game/scenes/tutorial/SupportLayer.h"
 #include "game/scenes/tutorial/TutorialProgress.h"
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
 #include "game/scenes/tutorial/menu/TutorialQuestResultAnimationLayer.h"
+#include "game/scenes/tutorial/menu/TutorialZelvakGuide.h"
 
 namespace Fenwaro::Scenes::Tutorial {
 
@@ -21,12 +21,7 @@ constexpr const char* kReinforceGuide = "強化素材の%sが手に入ったよ�
 constexpr const char* kGachaGuide =
     "ゼルバク石はいろいろな場面で使えるよ！今回は強いゼルバクが仲間になるレアガチャを回してみよう！";
 
-// The text with `name` in place of its "%s": a name is only ever text, never a format.
-std::string withName(const char* text, const std::string& name) {
-    std::string out = text;
-    if (const auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, name);
-    return out;
-}
+using ZelvakGuide::withName;
 
 }  // namespace
 
@@ -38,8 +33,7 @@ QuestResultContents::Guide QuestResultContents::guideAfterResult(int progress, c
 }
 
 std::string QuestResultContents::newestZelvakName() {
-    const auto& owned = Data::Server::UserDataManager::getInstance()->getUserZelvakInfoList();
-    return owned.empty() || !owned.back() ? std::string() : owned.back()->getName();
+    return ZelvakGuide::newestZelvakName();
 }
 
 void QuestResultContents::initContents() {

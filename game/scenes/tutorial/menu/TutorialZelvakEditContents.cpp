@@ -3,8 +3,11 @@
 #include "engine/actions/Actions.h"
 #include "game/data/preferences/PreferenceManager.h"
 #include "game/scenes/common/DialogHelper.h"
+#include "game/scenes/common/ZelvakIcon.h"
 #include "game/scenes/menu/widgets/PageControlView.h"
 #include "game/scenes/menu/widgets/PageScrollView.h"
+#include "game/scenes/menu/zelvak/ZelvakEditSelectLayer.h"
+#include "game/scenes/menu/zelvak/ZelvakIconListView.h"
 #include "game/scenes/tutorial/SupportLayer.h"
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
 #include "game/scenes/tutorial/menu/TutorialZelvakGuide.h"
@@ -52,8 +55,12 @@ void ZelvakEditContents::onZelvakPartyMemberBlankTapped(UserZelvakIcon* icon, in
     resetGuide(menu);
     Menu::ZelvakEditContents::onZelvakPartyMemberBlankTapped(icon, memberIndex);
     if (!getSelectLayer()) return;
-    afterGuideDelay([menu] {
-        ZelvakGuide::showBox(menu, {ZelvakGuide::centreX() + kOfferedBox.x, kOfferedBox.y}, kOfferedArrowY);
+    afterGuideDelay([this, menu] {
+        // The newest creature, the one the next message names.
+        auto* overlay = dynamic_cast<Menu::ZelvakEditSelectLayer*>(getSelectLayer());
+        Menu::ZelvakIconListView* list = overlay ? overlay->getIconListView() : nullptr;
+        ZelvakGuide::showBoxOver(menu, list ? list->getIcon(ZelvakGuide::newestZelvakId()) : nullptr,
+                                 {ZelvakGuide::centreX() + kOfferedBox.x, kOfferedBox.y}, kOfferedArrowY);
     });
 }
 

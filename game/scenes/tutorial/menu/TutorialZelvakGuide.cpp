@@ -5,6 +5,7 @@
 #include "game/scenes/menu/ContentsArea.h"
 #include "game/scenes/tutorial/SupportLayer.h"
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
+#include "keltra/ui/NodeUtils.h"
 
 namespace Fenwaro::Scenes::Tutorial::ZelvakGuide {
 
@@ -32,6 +33,20 @@ void showBox(MenuScene* menu, const engine::Vec2& corner, float arrowY) {
     guide->setSpotlight(engine::Rect{corner.x, corner.y, kBoxSide, kBoxSide});
     guide->enableShadow(0);
     guide->startArrow({corner.x + kBoxSide / 2, arrowY}, 0);
+}
+
+void showBoxOver(MenuScene* menu, const engine::Node* icon, const engine::Vec2& corner, float arrowY) {
+    if (icon && icon->isVisible() && icon->getParent()) {
+        const engine::Rect box = Keltra::getRectInWorldSpace(icon);
+        const engine::Vec2 middle{box.midX(), box.midY()};
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        if (middle.x >= 0 && middle.y >= 0 && middle.x <= visible.width && middle.y <= visible.height) {
+            const engine::Vec2 lower{middle.x - kBoxSide / 2, middle.y - kBoxSide / 2};
+            showBox(menu, lower, lower.y + kBoxSide);
+            return;
+        }
+    }
+    showBox(menu, corner, arrowY);
 }
 
 void showQuestTab(MenuScene* menu, const std::string& text) {

@@ -5,6 +5,10 @@
 
 #include "engine/base/Geometry.h"
 
+namespace engine {
+class Node;
+}
+
 namespace Fenwaro::Scenes::Menu {
 class ContentsArea;
 }
@@ -27,6 +31,10 @@ float centreX();
 // The spotlight box with its lower-left corner at `corner` and the arrow over its middle at `arrowY`;
 // the shadow at once. Nothing without the menu.
 void showBox(MenuScene* menu, const engine::Vec2& corner, float arrowY);
+// The box centred on `icon` while it is shown inside the window, its arrow over the box's top edge; the
+// box at `corner` otherwise. The fixed places assume the offered list of a given length, and the lit
+// creature must be the one that acts whatever the server's data.
+void showBoxOver(MenuScene* menu, const engine::Node* icon, const engine::Vec2& corner, float arrowY);
 // The quest tab lit, pointed at and enabled, with `text` in the message box at (centre, 800).
 void showQuestTab(MenuScene* menu, const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "game/scenes/tutorial/menu/TutorialZelvakReinforceMaterialSelectContents.h"
 
 #include "game/scenes/common/UserZelvakIcon.h"
+#include "game/scenes/common/ZelvakIcon.h"
 #include "game/scenes/tutorial/SupportLayer.h"
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
 #include "game/scenes/tutorial/menu/TutorialZelvakGuide.h"
@@ -14,7 +15,10 @@ void ZelvakReinforceMaterialSelectContents::initContents(int baseId, const std::
 }
 
 void ZelvakReinforceMaterialSelectContents::onFinishEnterAnimation() {
-    ZelvakGuide::showBox(ZelvakGuide::menuOf(this), {ZelvakGuide::centreX() + kBox.x, kBox.y}, kArrowY);
+    Menu::ZelvakIconListView* list = getIconListView();
+    ZelvakGuide::showBoxOver(ZelvakGuide::menuOf(this),
+                             list ? list->getIcon(ZelvakGuide::newestZelvakId()) : nullptr,
+                             {ZelvakGuide::centreX() + kBox.x, kBox.y}, kArrowY);
 }
 
 void ZelvakReinforceMaterialSelectContents::onZelvakIconTapped(ZelvakIcon* icon) {
