@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "game/scenes/menu/zelvak/ZelvakEditContents.h"
 #include "tests/flows/FlowTest.h"
 #include "tests/flows/support/FrameRecorder.h"
 #include "tests/flows/support/Roads.h"
@@ -47,11 +48,13 @@ TEST_F(FirstRunRecordingTest, ANewPlayersTutorialFromTheTerms) {
     ASSERT_NO_FATAL_FAILURE(launch());
     flows::FrameRecorder recorder(mApp, folder("tutorial_run"), kEveryFrames);
     ASSERT_TRUE(flows::playOpening(mPlayer, "たびびと", 1)) << trail();
-    // As far as the guide leads on this build: the welcome and the first lit row.
-    ASSERT_TRUE(mPlayer.pressOK()) << trail();
-    ASSERT_TRUE(mPlayer.waitFor([&] { return !mPlayer.spotlights().empty(); })) << trail();
+    // As far as the guide leads in this build: through the first battle into the party editor's selection.
+    ASSERT_TRUE(flows::playTutorial(mPlayer, {}, [&] {
+        auto* editor = mPlayer.page<Fenwaro::Scenes::Menu::ZelvakEditContents>();
+        return editor && editor->getSelectLayer() != nullptr;
+    })) << trail();
     mPlayer.wait(2);
-    expectRecorded(recorder, 2);
+    expectRecorded(recorder, 5);
 }
 
 }  // namespace

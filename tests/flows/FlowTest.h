@@ -72,7 +72,9 @@ protected:
     engine::testing::TestApp mApp;
     fwtest::LogCapture mLog;
     fwtest::TempDir mDir{"fw-flow"};
-    FreshInstall mInstall{{.writableDir = mDir.dir(), .database = {}}};
+    // The server's players on disk, outside the game's folder, so a server started again finds them.
+    fwtest::TempDir mServerDir{"fw-flow-server"};
+    FreshInstall mInstall{{.writableDir = mDir.dir(), .database = mServerDir.dir() / "players.sqlite"}};
     GameApplication mGame;
     ScriptedPlayer mPlayer{mApp};
 };

@@ -10,7 +10,6 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/net/HttpClient.h"
 #include "game/data/quest/InterruptionDataPath.h"
 #include "game/scenes/quest/scene/QuestScene.h"
 #include "game/scenes/tutorial/Quest1Scene.h"
@@ -29,11 +28,13 @@ class KilledRunTest : public flows::FlowTest {
 protected:
     // Plays `road` in a child process that dies the frame `moment` holds; true when it died so.
     bool killedAt(const std::function<bool()>& road, const std::function<bool()>& moment) {
-        // The client's worker thread would not live on in the child: each side makes its own.
-        engine::HttpClient::destroyInstance();
+        // No thread may be running when the process forks (a lock held by one would stay held in the
+        // child): the server and the client's worker stop here, and each side starts its own over the
+        // server's players on disk.
+        mInstall.stop();
         const pid_t child = ::fork();
         if (child == 0) {
-            mInstall.pointGameAtServer();
+            if (!mInstall.start()) ::_exit(kRoadFailed);
             static int token;
             engine::Director::getInstance()->getScheduler()->scheduleUpdate(&token, 0, [&](float) {
                 if (moment()) ::raise(SIGKILL);
@@ -44,8 +45,8 @@ protected:
         int status = 0;
         if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
         EXPECT_TRUE(WIFSIGNALED(status)) << "exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        // The app starts again over what the killed one left on disk.
-        mInstall.pointGameAtServer();
+        // The app starts again over what the killed one left on disk, against the server started again.
+        EXPECT_TRUE(mInstall.start());
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
     // The game started again, through the title: the stored account goes to its data sync.

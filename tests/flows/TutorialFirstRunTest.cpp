@@ -64,37 +64,39 @@ TEST_F(TutorialFirstRunTest, ANewPlayerIsWelcomedOnTheTutorialDungeonListAndShow
     EXPECT_EQ(progress(), 0);
 }
 
-// As far as the guide leads in this build: the first battle, its result and the party editor's creature
-// selection, where the guide lights an empty place of the list (see the branch's report).
-TEST_F(TutorialFirstRunTest, TheGuideLeadsThroughTheFirstBattleAndItsResultIntoThePartyEditor) {
+// As far as the guide leads in this build: the first battle and its result, the party edit, the second
+// battle and its result, the reinforce base and its material, up to the reinforce button, whose lit box
+// takes no tap.
+TEST_F(TutorialFirstRunTest, TheGuideLeadsThroughTwoBattlesThePartyEditAndTheReinforceChoices) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(flows::playOpening(mPlayer, "たびびと", 1)) << trail();
     std::vector<std::string> steps;
-    const auto selecting = [&] {
-        auto* editor = mPlayer.page<Fenwaro::Scenes::Menu::ZelvakEditContents>();
-        return editor && editor->getSelectLayer() != nullptr;
+    const auto atReinforceButton = [&] {
+        if (progress() != 5 || mPlayer.pageId() != 26) return false;
+        const auto lit = mPlayer.spotlights();
+        return !lit.empty() && lit.front().size.height < 50;
     };
     ASSERT_TRUE(flows::playTutorial(
-        mPlayer, [&](const std::string& step) { steps.push_back(step + " on " + where()); }, selecting))
+        mPlayer, [&](const std::string& step) { steps.push_back(step + " on " + where()); },
+        atReinforceButton))
         << trail();
-    // 1 is stored as the party page builds the first battle, 2 once the result page's report is taken.
+    // 1 and 4 are stored as the party page builds the battle, 2 and 5 once the result page's report is
+    // taken, 3 as the edited party's page leaves for the dungeon list (-1: a page change under way).
     EXPECT_EQ(steps,
               (std::vector<std::string>{"progress 0 on tutorial page 18", "progress 1 on tutorial page 21",
-                                        "progress 2 on tutorial page 0"}));
-    EXPECT_NE(std::find(mPlayer.trail().begin(), mPlayer.trail().end(), "battle"), mPlayer.trail().end())
-        << "the first battle was played";
-    EXPECT_EQ(progress(), 2) << "the party is not edited yet";
-    for (int tab = 0; tab < 6; ++tab)
-        EXPECT_FALSE(tutorialMenu()->isMenuTabEnabled(tab))
-            << "no tab before the creature is chosen: " << tab;
+                                        "progress 2 on tutorial page 0", "progress 3 on tutorial page -1",
+                                        "progress 4 on tutorial page 21", "progress 5 on tutorial page 0"}));
+    const int battles =
+        static_cast<int>(std::count(mPlayer.trail().begin(), mPlayer.trail().end(), "battle"));
+    EXPECT_EQ(battles, 2) << "the first and second battles were played";
 
-    // The server's record: the tutorial's quest taken and paid, its recruit in the box.
-    EXPECT_EQ(record("SELECT COUNT(*) FROM challenges WHERE user_id = ? AND open = 0"), 1);
+    // The server's record: two tutorial quests taken and paid, the recruit in the third member slot.
+    EXPECT_EQ(record("SELECT COUNT(*) FROM challenges WHERE user_id = ? AND open = 0"), 2);
     EXPECT_EQ(record("SELECT COUNT(*) FROM challenges WHERE user_id = ? AND open = 1"), 0);
-    const int dungeon = static_cast<int>(record("SELECT dungeon_id FROM challenges WHERE user_id = ?"));
-    EXPECT_EQ(dungeon, Tutorial::QuestDungeonContents::tutorialDungeonId());
-    EXPECT_EQ(record("SELECT COUNT(*) FROM user_zelvaks WHERE user_id = ?"), 2)
-        << "the starter and the recruit";
+    EXPECT_EQ(record("SELECT COUNT(*) FROM challenges WHERE user_id = ? AND dungeon_id != " +
+                     std::to_string(Tutorial::QuestDungeonContents::tutorialDungeonId())),
+              0);
+    EXPECT_GT(record("SELECT m3 FROM parties WHERE user_id = ? AND party_id = 1"), 0) << "the recruit joined";
 }
 
 }  // namespace
