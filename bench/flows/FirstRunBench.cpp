@@ -35,8 +35,6 @@ struct Timing {
     double game = 0;
     int drags = 0;
     bool done = false;
-    // Where a tutorial run the guide could not lead to its end stopped, and why; empty when it ended.
-    std::string stopped;
 };
 
 // One new player from a fresh install along `road`.
@@ -70,14 +68,6 @@ Timing play(Road road, const fs::path& folder, std::string& error) {
     t.drags = player.dragsMade();
     t.done = ok;
     if (!ok) error = player.error();
-    // The tutorial is timed as far as its guide leads in this build.
-    if (!ok && road == Road::Tutorial && player.menu()) {
-        t.done = true;
-        t.stopped = "stopped at progress " +
-                    std::to_string(
-                        Fenwaro::Data::Local::PreferenceManager::getInstance()->getTutorialProgressFlag()) +
-                    ": " + error;
-    }
     install.stop();
     engine::setRandomDeviceSource(nullptr);
     return t;
@@ -125,7 +115,6 @@ int main(int argc, char** argv) {
         if (!t.done) continue;
         std::printf("%s: %.2f s of wall time for %.1f s of game time (%.0f times as fast), %d drags\n",
                     names[i], t.wall, t.game, t.game / t.wall, t.drags);
-        if (!t.stopped.empty()) std::printf("  %s\n", t.stopped.c_str());
     }
     benchmark::Shutdown();
     return 0;

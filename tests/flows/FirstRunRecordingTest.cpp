@@ -5,7 +5,6 @@
 #include <iostream>
 #include <string>
 
-#include "game/scenes/menu/zelvak/ZelvakEditContents.h"
 #include "tests/flows/FlowTest.h"
 #include "tests/flows/support/FrameRecorder.h"
 #include "tests/flows/support/Roads.h"
@@ -48,13 +47,9 @@ TEST_F(FirstRunRecordingTest, ANewPlayersTutorialFromTheTerms) {
     ASSERT_NO_FATAL_FAILURE(launch());
     flows::FrameRecorder recorder(mApp, folder("tutorial_run"), kEveryFrames);
     ASSERT_TRUE(flows::playOpening(mPlayer, "たびびと", 1)) << trail();
-    // As far as the guide leads in this build: through the first battle into the party editor's selection.
-    ASSERT_TRUE(flows::playTutorial(mPlayer, {}, [&] {
-        auto* editor = mPlayer.page<Fenwaro::Scenes::Menu::ZelvakEditContents>();
-        return editor && editor->getSelectLayer() != nullptr;
-    })) << trail();
-    mPlayer.wait(2);
-    expectRecorded(recorder, 5);
+    // The whole course, into the normal menu at home.
+    ASSERT_TRUE(flows::playTutorial(mPlayer)) << trail();
+    expectRecorded(recorder, 20);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/data/quest/InterruptionDataPath.h"
 #include "game/scenes/quest/scene/QuestScene.h"
 #include "game/scenes/tutorial/Quest1Scene.h"
+#include "game/scenes/tutorial/Quest2Scene.h"
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
 #include "keltra/services/FileUtils.h"
 #include "tests/flows/FlowTest.h"
@@ -93,6 +94,18 @@ struct TutorialMoment {
 
 namespace Tutorial = Fenwaro::Scenes::Tutorial;
 
+// The second battle once its first drag has been made (the drags of the first battle counted out).
+bool inTheSecondBattleAfterADrag(const flows::ScriptedPlayer& p, int) {
+    static int dragsBefore = -1;
+    if (!dynamic_cast<Tutorial::Quest2Scene*>(p.battle())) return false;
+    if (dragsBefore < 0) dragsBefore = p.dragsMade();
+    return p.dragsMade() > dragsBefore;
+}
+
+bool onTutorialPage(const flows::ScriptedPlayer& p, int page) {
+    return dynamic_cast<Tutorial::MenuScene*>(p.menu()) && p.pageId() == page;
+}
+
 const TutorialMoment kMoments[] = {
     {"DuringTheFirstBattle",
      [](const flows::ScriptedPlayer& p, int) {
@@ -104,9 +117,19 @@ const TutorialMoment kMoments[] = {
      }},
     {"AfterTheFirstResultBeforeThePartyEdit",
      [](const flows::ScriptedPlayer& p, int progress) { return progress == 2 && p.pageId() == 23; }, 2,
+     [](const flows::ScriptedPlayer& p) { return onTutorialPage(p, 23); }},
+    {"DuringTheSecondBattle", inTheSecondBattleAfterADrag, 4,
      [](const flows::ScriptedPlayer& p) {
-         return dynamic_cast<Tutorial::MenuScene*>(p.menu()) && p.pageId() == 23;
+         return dynamic_cast<Tutorial::Quest2Scene*>(p.battle()) != nullptr;
      }},
+    // Back from the reinforce result scene on the reinforce page: the same page again.
+    {"AfterTheReinforce",
+     [](const flows::ScriptedPlayer& p, int progress) { return progress == 6 && onTutorialPage(p, 26); }, 6,
+     [](const flows::ScriptedPlayer& p) { return onTutorialPage(p, 26); }},
+    // The third result taken, its guide to the gacha tab on screen: the gacha top next time.
+    {"AfterTheThirdResult",
+     [](const flows::ScriptedPlayer& p, int progress) { return progress == 8 && onTutorialPage(p, 0); }, 8,
+     [](const flows::ScriptedPlayer& p) { return onTutorialPage(p, 42); }},
 };
 
 class KilledTutorialTest : public KilledRunTest, public ::testing::WithParamInterface<TutorialMoment> {};

@@ -2,6 +2,7 @@
 // creation and the tutorial's data sync into the tutorial menu; from there the player does what the guide
 // lights and says, with the stored progress value checked at each step.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,8 @@ TEST_F(TutorialFirstRunTest, ANewPlayerIsWelcomedOnTheTutorialDungeonListAndShow
     EXPECT_EQ(progress(), 0);
 }
 
-// As far as the guide leads in this build: the first battle and its result, the party edit, the second
-// battle and its result, the reinforce base and its material, up to the reinforce button, whose lit box
-// takes no tap.
+// The first half, stopped at the reinforce button: the first battle and its result, the party edit, the
+// second battle and its result, the reinforce base and its material, and the server's record there.
 TEST_F(TutorialFirstRunTest, TheGuideLeadsThroughTwoBattlesThePartyEditAndTheReinforceChoices) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(flows::playOpening(mPlayer, "たびびと", 1)) << trail();
@@ -97,6 +97,55 @@ TEST_F(TutorialFirstRunTest, TheGuideLeadsThroughTwoBattlesThePartyEditAndTheRei
                      std::to_string(Tutorial::QuestDungeonContents::tutorialDungeonId())),
               0);
     EXPECT_GT(record("SELECT m3 FROM parties WHERE user_id = ? AND party_id = 1"), 0) << "the recruit joined";
+}
+
+}  // namespace
+
+namespace {
+
+// The whole course: three battles, the party edit, the reinforce and the stone gacha, into the normal
+// menu at home, with the progress value at every step and the server's record at the end.
+TEST_F(TutorialFirstRunTest, TheGuideLeadsAFreshPlayerThroughTheWholeTutorialIntoTheNormalMenuAtHome) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(flows::playOpening(mPlayer, "たびびと", 1)) << trail();
+    std::vector<std::string> steps;
+    ASSERT_TRUE(flows::playTutorial(mPlayer, [&](const std::string& step) {
+        steps.push_back(step + " on " + where());
+    })) << trail();
+    // 6 as the reinforce request is taken (the result scene then brings the reinforce page back), 9 as
+    // the paid draw is taken (the draw then brings the stone page back for the closing message).
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"progress 0 on tutorial page 18", "progress 1 on tutorial page 21",
+                                        "progress 2 on tutorial page 0", "progress 3 on tutorial page -1",
+                                        "progress 4 on tutorial page 21", "progress 5 on tutorial page 0",
+                                        "progress 6 on tutorial page 26", "progress 7 on tutorial page 21",
+                                        "progress 8 on tutorial page 0", "progress 9 on tutorial page 44"}));
+    EXPECT_EQ(std::count(mPlayer.trail().begin(), mPlayer.trail().end(), "battle"), 3);
+    ASSERT_NE(mPlayer.menu(), nullptr);
+    EXPECT_EQ(tutorialMenu(), nullptr) << "the normal menu";
+    EXPECT_EQ(mPlayer.pageId(), 1) << "at home";
+    EXPECT_EQ(progress(), 9);
+
+    // The server's record: the three tutorial plays won and paid, the recruit in the first party, the
+    // starter reinforced with the fire material, one creature from the stone gacha.
+    const std::string tutorialDungeon = std::to_string(Tutorial::QuestDungeonContents::tutorialDungeonId());
+    EXPECT_EQ(record("SELECT COUNT(*) FROM challenges WHERE user_id = ? AND open = 0 AND dungeon_id = " +
+                     tutorialDungeon),
+              3);
+    EXPECT_EQ(record("SELECT COUNT(*) FROM challenges WHERE user_id = ? AND open = 1"), 0);
+    EXPECT_EQ(record("SELECT count FROM tutorial_clears WHERE user_id = ?"), 3);
+    EXPECT_GT(record("SELECT m3 FROM parties WHERE user_id = ? AND party_id = 1"), 0) << "the recruit joined";
+    EXPECT_GE(record("SELECT level FROM user_zelvaks WHERE user_id = ? ORDER BY id LIMIT 1"), 2);
+    EXPECT_EQ(record("SELECT COUNT(*) FROM user_zelvaks WHERE user_id = ? AND zelvak_id = 41"), 0)
+        << "the fire material was used up";
+    EXPECT_EQ(record("SELECT COUNT(*) FROM user_zelvaks WHERE user_id = ?"), 3)
+        << "the starter, the recruit and the draw";
+    const std::int64_t drawn =
+        record("SELECT zelvak_id FROM user_zelvaks WHERE user_id = ? ORDER BY id DESC LIMIT 1");
+    const std::vector<std::int64_t> stonePool{2, 5,  8,  11, 14, 16, 18, 20, 22, 24, 3, 6,
+                                              9, 12, 15, 17, 19, 21, 23, 25, 36, 37, 38};
+    EXPECT_NE(std::find(stonePool.begin(), stonePool.end(), drawn), stonePool.end())
+        << "drawn from the stone gacha: " << drawn;
 }
 
 }  // namespace
