@@ -13,6 +13,15 @@
 
 namespace menutest {
 
+// The first child of type T on the running scene, or null.
+template <class T>
+T* running() {
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        for (engine::Node* child : scene->getChildren())
+            if (auto* t = dynamic_cast<T*>(child)) return t;
+    return nullptr;
+}
+
 // Stands in for the menu scene around pages under test: shows one page at a time on its own layer and
 // changes pages at once (old page destructed and removed, new one finished), recording every call a
 // page makes on its manager and frame.

@@ -33,6 +33,7 @@ namespace Tutorial = Fenwaro::Scenes::Tutorial;
 using Item = Fenwaro::Scenes::Menu::MenuTabItem;
 using Fenwaro::Scenes::Menu::GachaDrawContents;
 using Fenwaro::Scenes::Opening::HandOver;
+using menutest::running;
 
 // Player 1 after the third battle, with `stones` to draw with; the normal menu's entrance recorded.
 class TutorialGachaTest : public tutorialmenu_test::TutorialMenuPageTest {
@@ -62,13 +63,6 @@ protected:
         tapRow(1);
         settle();
         return currentAs<Tutorial::GachaZelvakStoneContents>();
-    }
-    template <class T>
-    static T* running() {
-        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
-            for (engine::Node* child : scene->getChildren())
-                if (auto* t = dynamic_cast<T*>(child)) return t;
-        return nullptr;
     }
     // Taps row `row` of the gacha top where it is on screen.
     void tapRow(long row) {
@@ -239,7 +233,7 @@ TEST_F(TutorialGachaTest, TheClosingMessageComesAfterAMomentAndItsOKOpensTheNorm
     ASSERT_TRUE(prefs()->saveTutorialProgressFlag(9));
     engine::Director::getInstance()->replaceScene(Tutorial::MenuScene::createScene());
     mApp.step();
-    mMenu = runningMenu();
+    mMenu = running<Tutorial::MenuScene>();
     ASSERT_NE(mMenu, nullptr);
     EXPECT_NE(currentAs<Tutorial::GachaZelvakStoneContents>(), nullptr);
     EXPECT_EQ(dialog(), nullptr) << "not at once";

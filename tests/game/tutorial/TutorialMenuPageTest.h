@@ -24,6 +24,7 @@
 #include "game/scenes/tutorial/menu/TutorialMenuScene.h"
 #include "keltra/ui/MessageDialog.h"
 #include "tests/game/api/EndpointTestSupport.h"
+#include "tests/game/menu/MenuTestSupport.h"
 
 namespace tutorialmenu_test {
 
@@ -71,15 +72,9 @@ protected:
         else
             director->runWithScene(scene);
         mApp.step();
-        mMenu = runningMenu();
+        mMenu = menutest::running<Fenwaro::Scenes::Tutorial::MenuScene>();
         mApp.advance(0.1);
         return mMenu.get();
-    }
-    static Fenwaro::Scenes::Tutorial::MenuScene* runningMenu() {
-        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
-            for (engine::Node* child : scene->getChildren())
-                if (auto* menu = dynamic_cast<Fenwaro::Scenes::Tutorial::MenuScene*>(child)) return menu;
-        return nullptr;
     }
     Fenwaro::Scenes::Menu::ContentsArea* current() const {
         return mMenu ? mMenu->getCurrentContents() : nullptr;

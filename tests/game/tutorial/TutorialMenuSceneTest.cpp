@@ -30,6 +30,7 @@ namespace {
 namespace Tutorial = Fenwaro::Scenes::Tutorial;
 using Tutorial::TutorialBattle;
 using Item = Fenwaro::Scenes::Menu::MenuTabItem;
+using menutest::running;
 
 class TutorialMenuSceneTest : public endpoint_test::EndpointTest {
 protected:
@@ -57,13 +58,6 @@ protected:
         else
             director->runWithScene(scene);
         mApp.step();
-    }
-    template <class T>
-    static T* running() {
-        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
-            for (engine::Node* child : scene->getChildren())
-                if (auto* t = dynamic_cast<T*>(child)) return t;
-        return nullptr;
     }
     int currentId() const {
         return mMenu && mMenu->getCurrentContents() ? mMenu->getCurrentContents()->getContentsId() : -1;

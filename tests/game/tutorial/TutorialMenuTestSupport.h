@@ -78,15 +78,8 @@ protected:
         if (!scene) return nullptr;
         engine::Director::getInstance()->replaceScene(scene);
         mApp.step(2);
-        mMenu = running<MenuScene>();
+        mMenu = menutest::running<MenuScene>();
         return mMenu.get();
-    }
-    template <class T>
-    static T* running() {
-        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
-            for (engine::Node* child : scene->getChildren())
-                if (auto* t = dynamic_cast<T*>(child)) return t;
-        return nullptr;
     }
     template <class T>
     T* current() const {

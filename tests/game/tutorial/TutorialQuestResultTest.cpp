@@ -4,24 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 
-#include "devserver/resources/ResourceFixtures.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "game/api/QuestEndpoints.h"
 #include "game/api/SocialEndpoints.h"
-#include "game/data/level/LevelDataManager.h"
 #include "game/data/quest/InterruptionDataPath.h"
 #include "game/data/quest/QuestProgressDataManager.h"
-#include "game/data/resources/DLResourcesPath.h"
-#include "game/scenes/common/ZelvakPictures.h"
 #include "game/scenes/tutorial/SupportLayer.h"
 #include "game/scenes/tutorial/menu/TutorialQuestResultAnimationLayer.h"
 #include "game/scenes/tutorial/menu/TutorialQuestResultContents.h"
+#include "tests/game/menu/quest/QuestTestSupport.h"
 #include "tests/game/tutorial/TutorialMenuTestSupport.h"
 
 namespace {
@@ -62,17 +58,8 @@ class TutorialQuestResultTest : public tutorial_test::TutorialMenuTest {
 protected:
     void SetUp() override {
         TutorialMenuTest::SetUp();
-        // The species, skills, level tables and creature pictures a download leaves.
-        namespace DL = Fenwaro::DLResourcesPath;
-        const auto& store = *Keltra::FileUtils::getInstance();
-        for (const auto& file :
-             devserver::makeFixtureFiles(std::filesystem::path(FENWARO_SOURCE_DIR) / "devserver/data")) {
-            if (file.type != DL::Zelvak && file.type != DL::Data) continue;
-            const std::string path = DL::getRootPathWithType(file.type) + "/" + file.name;
-            ASSERT_TRUE(store.saveDataToFile(path, file.bytes.data(), file.bytes.size())) << path;
-        }
-        ASSERT_TRUE(Fenwaro::Data::Local::LevelDataManager::getInstance()->loadLocalData());
-        ASSERT_TRUE(Fenwaro::Scenes::loadAllZelvakIconAtlas());
+        questtest::storeDownloadedFiles();
+        if (HasFatalFailure()) return;
         EXPECT_EQ(Page::newestZelvakName(), "") << "nobody's creatures yet";
     }
 

@@ -206,7 +206,7 @@ TEST_F(TutorialReinforcePagesTest, TheReinforcementStoresSixAndItsSceneReturnsTo
     ASSERT_TRUE(mApp.runUntil([&] { return result->isReadyToLeave(); }));
     mApp.tap({360, 640});
     mApp.advance(0.5);
-    mMenu = runningMenu();
+    mMenu = menutest::running<Tutorial::MenuScene>();
     ASSERT_NE(mMenu, nullptr) << "a new tutorial menu";
     auto* again = currentAs<Tutorial::ZelvakReinforceContents>();
     ASSERT_NE(again, nullptr) << currentId();
