@@ -25,6 +25,7 @@
 #include "keltra/ui/MessageDialog.h"
 #include "tests/game/api/EndpointTestSupport.h"
 #include "tests/game/menu/MenuTestSupport.h"
+#include "tests/game/tutorial/SpotlightBox.h"
 
 namespace tutorialmenu_test {
 
@@ -91,18 +92,7 @@ protected:
         return mMenu ? mMenu->getSupportLayer() : nullptr;
     }
     // The world rectangle around every spotlight of the last frame; empty when none is drawn.
-    engine::Rect spotlight() const {
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const auto& command : mApp.lastFrame().commands)
-            if (const auto* t = std::get_if<engine::TrianglesCommand>(&command);
-                t && t->blend == engine::BlendMode::Brighten)
-                for (const engine::Vec2& v : t->vertices) {
-                    const engine::Vec2 p = t->transform.apply(v);
-                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-                    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-                }
-        return x1 < x0 ? engine::Rect{} : engine::Rect{x0, y0, x1 - x0, y1 - y0};
-    }
+    engine::Rect spotlight() const { return tutorial_test::spotlightBox(mApp.lastFrame()); }
     // The spotlight box of a corner, as every creature page's guide draws it.
     static engine::Rect box(float x, float y) { return {x, y, 107, 107}; }
     static void expectRect(const engine::Rect& got, const engine::Rect& want, const std::string& what) {

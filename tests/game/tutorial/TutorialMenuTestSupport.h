@@ -21,6 +21,7 @@
 #include "game/scenes/tutorial/menu/TutorialQuestDungeonContents.h"
 #include "keltra/services/FileUtils.h"
 #include "tests/game/menu/MenuPageTest.h"
+#include "tests/game/tutorial/SpotlightBox.h"
 
 namespace tutorial_test {
 
@@ -115,23 +116,7 @@ protected:
         return scene ? scene->getTag() : -1;
     }
     // Where the guide's spotlights lie on screen: the box around every lit shape, or an empty rect.
-    engine::Rect litBox() const {
-        bool any = false;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        for (const auto& command : mApp.lastFrame().commands) {
-            const auto* triangles = std::get_if<engine::TrianglesCommand>(&command);
-            if (!triangles || triangles->blend != engine::BlendMode::Brighten) continue;
-            for (const engine::Vec2& local : triangles->vertices) {
-                const engine::Vec2 v = triangles->transform.apply(local);
-                x0 = any ? std::min(x0, v.x) : v.x;
-                y0 = any ? std::min(y0, v.y) : v.y;
-                x1 = any ? std::max(x1, v.x) : v.x;
-                y1 = any ? std::max(y1, v.y) : v.y;
-                any = true;
-            }
-        }
-        return any ? engine::Rect{x0, y0, x1 - x0, y1 - y0} : engine::Rect{};
-    }
+    engine::Rect litBox() const { return spotlightBox(mApp.lastFrame()); }
 
     engine::RefPtr<MenuScene> mMenu;
 };
