@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/data/quest/EnemyZelvakInfo.h"
 
+namespace devserver {
+class DevServer;
+}
 namespace engine {
 class Scene;
 }
@@ -68,6 +72,8 @@ void loadCreatureData();
 void seedOwnedCreatures();
 // The creature files seeded, the creature data and icon atlases loaded, the icons' art drawn.
 void prepareCreatureIcons();
+// A local server on the shipped data with the game's API pointed at it, or null when it did not start.
+std::unique_ptr<devserver::DevServer> startLocalServer();
 // An enemy of a battle wave with what the enemy row reads.
 Fenwaro::Data::EnemyZelvakInfo enemyRecord(int id, Fenwaro::Constants::Zelvak::DisplaySize size, int element,
                                            int hp, int interval, int floating);

@@ -1,7 +1,6 @@
 // The quest road's pages on a small stand-in menu, played against an in-process local server as
 // player 2: dungeon list, stages, helpers, party, and the start handed over to the battle. The back key
 // goes back a page.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -142,15 +141,8 @@ void writeDungeonList() {
 
 engine::Scene* makeQuestPagesDemo() {
     if (!gServer) {
-        devserver::DevServer::Options options;
-        options.dataDir = std::filesystem::path(FENWARO_SOURCE_DIR) / "devserver/data";
-        gServer = std::make_unique<devserver::DevServer>(options);
-        if (!gServer->start()) {
-            engine::log(engine::LogLevel::Error, "demo: the local server did not start");
-            gServer.reset();
-            return nullptr;
-        }
-        ::setenv("FENWARO_API_URL", (gServer->baseUrl() + "/v1/").c_str(), 1);
+        gServer = startLocalServer();
+        if (!gServer) return nullptr;
     }
     prepareCreatureIcons();
     writeDungeonList();

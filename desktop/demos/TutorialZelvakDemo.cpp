@@ -2,7 +2,6 @@
 // fresh player 1 with the creatures the first two battles give: the party edit (`tutorial-party`, progress
 // 2) or the reinforcement and its result (`tutorial-reinforce`, progress 5); and the stone gacha after the
 // third battle (`tutorial-gacha`, progress 8), its draw and the way into the normal menu.
-#include <filesystem>
 #include <memory>
 
 #include <SQLiteCpp/Database.h>
@@ -71,15 +70,8 @@ private:
 
 engine::Scene* makeTutorialZelvakDemo(int progress) {
     if (!gServer) {
-        devserver::DevServer::Options options;
-        options.dataDir = std::filesystem::path(FENWARO_SOURCE_DIR) / "devserver/data";
-        gServer = std::make_unique<devserver::DevServer>(options);
-        if (!gServer->start()) {
-            engine::log(engine::LogLevel::Error, "demo: the local server did not start");
-            gServer.reset();
-            return nullptr;
-        }
-        ::setenv("FENWARO_API_URL", (gServer->baseUrl() + "/v1/").c_str(), 1);
+        gServer = startLocalServer();
+        if (!gServer) return nullptr;
         // What the first battle (12, cheap enough for the party) and the second (13, a fire stone) give.
         gServer->game().database().transact([](SQLite::Database& db) {
             db.exec(
